@@ -1,0 +1,26 @@
+#ifndef LAUNCHER_CATALOG_LOADER_H
+#define LAUNCHER_CATALOG_LOADER_H
+
+#include <wx/arrstr.h>
+#include <wx/translation.h>
+
+// Finds message catalogs in the launcher's own order of places (see catalog_search.h),
+// in place of the toolkit's list of system folders.
+class CatalogLoader : public wxTranslationsLoader
+{
+public:
+    // localeName: the short name of the locale in use, such as "de_DE".
+    explicit CatalogLoader(const wxString& localeName);
+
+    // The first catalog file found for the domain, or NULL.
+    virtual wxMsgCatalog* LoadCatalog(const wxString& domain,
+                                      const wxString& lang) wxOVERRIDE;
+
+    // The locale's name when a catalog file for the domain exists in one of the places.
+    virtual wxArrayString GetAvailableTranslations(const wxString& domain) const wxOVERRIDE;
+
+private:
+    wxString m_localeName;
+};
+
+#endif // LAUNCHER_CATALOG_LOADER_H

@@ -1,0 +1,58 @@
+#include "launcher/launcher_app.h"
+
+#include <string>
+#include <vector>
+
+#include <wx/filedlg.h>
+#include <wx/log.h>
+
+#include "platform/bytes.h"
+#include "platform/command_line.h"
+#include "platform/process.h"
+
+void LauncherApp::LocateJava()
+{
+    const wxString message = _("Please choose a 'java' executable");
+
+    // The toolkit shows held log messages whenever a modal loop goes idle; they wait for
+    // the next show of the choice dialog instead of covering the file selector.
+    wxLog::Suspend();
+    const wxString chosen = wxFileSelector(message, wxEmptyString, wxEmptyString,
+                                           wxEmptyString,
+                                           wxASCII_STR(wxFileSelectorDefaultWildcardStr),
+                                           0, NULL, -1, -1);
+    wxLog::Resume();
+
+    if ( chosen.empty() )
+        return;
+
+    m_javaExecutablePath = FromBytes(FileNameToBytes(chosen));
+    RunInstaller();
+}
+
+void LauncherApp::InstallJRE()
+{
+    // The jre value is a whole command line; its words are split here and the program
+    // started directly, without a shell.
+    const std::vector<std::string> words = SplitCommandLine(ToBytes(m_parameters["jre"]));
+    if ( StartDetached(words) > 0 )
+    {
+        m_done = true;
+        return;
+    }
+    FatalError(_("Could not launch the JRE installation process."));
+}
+
+void LauncherApp::DownloadJRE()
+{
+    // xdg-open opens the address in the user's web browser; the address is one argument.
+    std::vector<std::string> arguments;
+    arguments.push_back("xdg-open");
+    arguments.push_back(ToBytes(m_parameters["download"]));
+    if ( StartDetached(arguments) > 0 )
+    {
+        m_done = true;
+        return;
+    }
+    FatalError(_("Could not find a web browser."));
+}

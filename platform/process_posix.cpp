@@ -1,0 +1,151 @@
+#include "platform/process.h"
+
+#include <cerrno>
+#include <memory>
+
+#include <glib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "platform/bytes.h"
+
+extern char** environ;
+
+namespace
+{
+
+// Keeps the toolkit from showing its held log messages for as long as it lives; messages
+// logged meanwhile are kept for a later display, not dropped.
+class LogDisplaySuspender
+{
+public:
+    LogDisplaySuspender() { wxLog::Suspend(); }
+    ~LogDisplaySuspender() { wxLog::Resume(); }
+
+    LogDisplaySuspender(const LogDisplaySuspender&) = delete;
+    LogDisplaySuspender& operator=(const LogDisplaySuspender&) = delete;
+};
+
+wxString CommandLineForLog(const std::vector<std::string>& arguments)
+{
+    wxString commandLine;
+    for ( const std::string& argument : arguments )
+    {
+        if ( !commandLine.empty() )
+            commandLine += ' ';
+        commandLine += FromBytes(argument);
+    }
+    return commandLine;
+}
+
+// Starts the program named by arguments[0]. Returns 0 and the process id, or the error
+// number. glibc's posix_spawn reports a failed exec itself, so a program that can't be run
+// is a failed start here, not a child that ends at once.
+int SpawnProcess(const std::vector<std::string>& arguments, bool searchPath,
+                 bool newSession, pid_t& pid)
+{
+    if ( arguments.empty() )
+        return ENOENT;
+
+    std::vector<char*> argv;
+    for ( const std::string& argument : arguments )
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if ( newSession )
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+    const int error = searchPath
+        ? posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ)
+        : posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+
+    posix_spawnattr_destroy(&attributes);
+    return error;
+}
+
+void LogFailedStart(int error, const std::vector<std::string>& arguments)
+{
+    wxLogSysError(error, _("Execution of command '%s' failed"), CommandLineForLog(arguments));
+}
+
+struct ChildWait
+{
+    wxGUIEventLoop* loop = nullptr;
+    bool ended = false;
+    int status = 0;
+};
+
+void OnChildEnded(GPid, gint status, gpointer data)
+{
+    ChildWait* wait = static_cast<ChildWait*>(data);
+    wait->status = status;
+    wait->ended = true;
+    wait->loop->Exit();
+}
+
+// Waits for the child's end inside a local event loop, which sleeps until GLib's child
+// watch (or any event for the launcher's windows) wakes it. Returns the wait status.
+int WaitForEnd(pid_t pid)
+{
+    // The busy cursor needs a display; without a GUI application the wait runs bare.
+    std::unique_ptr<wxBusyCursor> busyCursor;
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if ( app && app->IsGUI() )
+        busyCursor.reset(new wxBusyCursor);
+    wxWindowDisabler disabler;
+    LogDisplaySuspender holdLogDisplay;
+
+    ChildWait wait;
+    g_child_watch_add(pid, OnChildEnded, &wait);
+    while ( !wait.ended )
+    {
+        // Should something else end the loop early, a fresh one goes on waiting.
+        wxGUIEventLoop loop;
+        wait.loop = &loop;
+        loop.Run();
+    }
+    return wait.status;
+}
+
+} // anonymous namespace
+
+int RunAndWait(const std::vector<std::string>& arguments)
+{
+    pid_t pid = 0;
+    const int error = SpawnProcess(arguments, false, false, pid);
+    if ( error )
+    {
+        LogFailedStart(error, arguments);
+        return -1;
+    }
+
+    const int status = WaitForEnd(pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+long StartDetached(const std::vector<std::string>& arguments)
+{
+    if ( arguments.empty() )
+        return 0;
+
+    // A session of its own, so that the hang-up of the launcher's terminal does not take
+    // the started program along once the launcher has gone.
+    pid_t pid = 0;
+    const int error = SpawnProcess(arguments, true, true, pid);
+    if ( error )
+    {
+        LogFailedStart(error, arguments);
+        return 0;
+    }
+    return pid;
+}

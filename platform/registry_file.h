@@ -1,0 +1,49 @@
+#ifndef PLATFORM_REGISTRY_FILE_H
+#define PLATFORM_REGISTRY_FILE_H
+
+#include <functional>
+#include <map>
+#include <string>
+
+// The registry, as a file in the text format of Windows registry exports ("Windows Registry
+// Editor Version 5.00", [key] headers, "Name"="text" and "Name"=hex(2):... values).
+struct RegistryValue
+{
+    enum Type { String, ExpandString, Other };
+
+    Type type;
+    std::string data;   // the text, in UTF-8 (hex(2) data decoded from UTF-16LE), up to
+                        // its first zero character
+};
+
+class RegistryFile
+{
+public:
+    // True when a header names the key (a full name such as
+    // "HKEY_LOCAL_MACHINE\SOFTWARE\JavaSoft") or one of its subkeys. Case-insensitive.
+    bool HasKey(const std::string& keyFullName) const;
+
+    // The value of that name in the key, or nullptr. Case-insensitive.
+    const RegistryValue* FindValue(const std::string& keyFullName,
+                                   const std::string& valueName) const;
+
+    // Keyed by lower-cased key full name, then lower-cased value name.
+    std::map<std::string, std::map<std::string, RegistryValue> > keys;
+};
+
+// Parses the text of a registry file (UTF-8, or UTF-16LE with its byte-order mark). Lines
+// it does not understand are skipped; a text that does not begin with the format's first
+// line gives a registry without keys.
+RegistryFile ParseRegistryFile(const std::string& text);
+
+// Decodes UTF-16LE bytes to UTF-8 up to the first zero character. An unpaired surrogate
+// becomes U+FFFD; an odd last byte is ignored.
+std::string DecodeUtf16Le(const std::string& bytes);
+
+// Expands an expandable string value as Windows does: %NAME% is replaced by the value of
+// the variable NAME when lookup finds it (lookup returns nullptr for an unset variable);
+// otherwise the text stays as written.
+std::string ExpandPercentReferences(
+    const std::string& text, const std::function<const char*(const std::string&)>& lookup);
+
+#endif // PLATFORM_REGISTRY_FILE_H

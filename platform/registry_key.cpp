@@ -1,0 +1,143 @@
+#include "platform/registry_key.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "platform/bytes.h"
+#include "platform/registry_file.h"
+
+namespace
+{
+
+// The root keys: full name and the short name used in log entries.
+const char* const kRoots[][2] =
+{
+    { "HKEY_CLASSES_ROOT", "HKCR" },
+    { "HKEY_CURRENT_USER", "HKCU" },
+    { "HKEY_LOCAL_MACHINE", "HKLM" },
+    { "HKEY_USERS", "HKU" },
+    { "HKEY_CURRENT_CONFIG", "HKCC" },
+};
+
+// The registry as the file named by LAUNCHER_REGISTRY holds it now. Sets error to the
+// reason when there is no such file to read (then no key exists).
+RegistryFile LoadRegistry(int& error)
+{
+    const char* fileName = std::getenv("LAUNCHER_REGISTRY");
+    if ( !fileName )
+    {
+        error = ENOENT;
+        return RegistryFile();
+    }
+
+    errno = 0;
+    std::ifstream file(fileName, std::ios::binary);
+    if ( !file )
+    {
+        error = errno ? errno : ENOENT;
+        return RegistryFile();
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    if ( file.bad() )
+    {
+        error = EIO;
+        return RegistryFile();
+    }
+    error = 0;
+    return ParseRegistryFile(text);
+}
+
+} // anonymous namespace
+
+RegistryKey::RegistryKey(const wxString& fullName)
+    : m_open(false)
+{
+    const int slash = fullName.Find('\\');
+    if ( slash == wxNOT_FOUND )
+    {
+        m_root = fullName;
+    }
+    else
+    {
+        m_root = fullName.Left(slash);
+        m_path = fullName.Mid(slash + 1);
+        if ( m_path.EndsWith("\\") )
+            m_path.RemoveLast();
+    }
+
+    for ( const auto& root : kRoots )
+    {
+        if ( m_root.IsSameAs(root[0], false) || m_root.IsSameAs(root[1], false) )
+            m_root = root[0];
+    }
+}
+
+RegistryKey::~RegistryKey()
+{
+    // Nothing is held open between reads: the file is read afresh each time.
+}
+
+bool RegistryKey::Exists() const
+{
+    if ( m_open )
+        return true;
+    int error;
+    return LoadRegistry(error).HasKey(ToBytes(GetFullName()));
+}
+
+bool RegistryKey::QueryValue(const wxString& valueName, wxString& value)
+{
+    const wxString valueFullName = GetName() + "\\" + valueName;
+
+    int error = 0;
+    const RegistryFile registry = LoadRegistry(error);
+    if ( !m_open )
+    {
+        if ( !registry.HasKey(ToBytes(GetFullName())) )
+        {
+            if ( !error )
+                error = ENOENT;
+            wxLogSysError(error, _("Can't open registry key '%s'"), GetName());
+            wxLogSysError(error, _("Can't read value of '%s'"), valueFullName);
+            return false;
+        }
+        m_open = true;
+    }
+
+    const RegistryValue* found =
+        registry.FindValue(ToBytes(GetFullName()), ToBytes(valueName));
+    if ( !found )
+    {
+        wxLogSysError(ENOENT, _("Can't read value of '%s'"), valueFullName);
+        return false;
+    }
+
+    std::string text = found->data;
+    if ( found->type == RegistryValue::ExpandString )
+        text = ExpandPercentReferences(text, [](const std::string& name)
+                                             { return std::getenv(name.c_str()); });
+    value = FromBytes(text);
+    return true;
+}
+
+wxString RegistryKey::GetName() const
+{
+    for ( const auto& root : kRoots )
+    {
+        if ( m_root == root[0] )
+            return wxString(root[1]) + "\\" + m_path;
+    }
+    return m_root + "\\" + m_path;
+}
+
+wxString RegistryKey::GetFullName() const
+{
+    return m_path.empty() ? m_root : m_root + "\\" + m_path;
+}

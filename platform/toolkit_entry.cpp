@@ -1,0 +1,38 @@
+// The program's entry point. It does what the toolkit's own main() would do, with two
+// differences that wxGTK 3.2 needs:
+// - the toolkit (and through it GTK) is handed the program name alone, so that no
+//   argument, GTK's own options such as --display included, changes anything;
+// - when OnInit returns false, wxEntry() would skip OnExit and return -1; here OnExit is
+//   called, the log messages still held are shown while the application object still
+//   exists (their captions come from its name), and the status is that of OnExit.
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+int main(int argc, char** argv)
+{
+    char programName[] = "launcher";
+    char* toolkitArguments[] = { argc > 0 ? argv[0] : programName, NULL };
+    int toolkitArgumentCount = 1;
+
+    // Creates the application object through the factory and sets up GTK.
+    if ( !wxEntryStart(toolkitArgumentCount, toolkitArguments) )
+        return 1;
+
+    int status;
+    if ( wxTheApp->CallOnInit() )
+    {
+        status = wxTheApp->OnRun();
+        wxTheApp->OnExit();
+    }
+    else
+    {
+        status = wxTheApp->OnExit();
+    }
+    wxLog::FlushActive();
+
+    // Deletes the application object and shuts the toolkit down.
+    wxEntryCleanup();
+    return status;
+}

@@ -1,0 +1,244 @@
+#include "launcher/jre_search.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/bytes.h"
+#include "tests/unit/capturing_log.h"
+
+namespace
+{
+
+// Sets an environment variable (or unsets it, for nullptr) for its lifetime.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value)
+        : m_name(name)
+    {
+        const char* old = std::getenv(name);
+        m_hadValue = old != nullptr;
+        if ( old )
+            m_oldValue = old;
+        if ( value )
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if ( m_hadValue )
+            setenv(m_name.c_str(), m_oldValue.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name;
+    std::string m_oldValue;
+    bool m_hadValue;
+};
+
+const char kJreKey[] = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment]\n";
+const char kReadError[] = " (error 2: No such file or directory)";
+
+std::string Registry(const std::string& body)
+{
+    return "Windows Registry Editor Version 5.00\n\n" + body;
+}
+
+// hex(2) data for an ASCII text: UTF-16LE with its terminating zero.
+std::string ExpandableData(const std::string& text)
+{
+    std::string data = "hex(2):";
+    char byte[8];
+    for ( char c : text )
+    {
+        std::snprintf(byte, sizeof(byte), "%02x,00,", static_cast<unsigned char>(c));
+        data += byte;
+    }
+    return data + "00,00";
+}
+
+struct SearchCase
+{
+    const char* name;
+    const char* registry;       // nullptr: LAUNCHER_REGISTRY unset
+    const char* javaHome;       // nullptr: JAVA_HOME unset
+    bool found;
+    std::string path;
+    std::vector<std::string> log;
+};
+
+class JreSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() wxOVERRIDE
+    {
+        char pattern[] = "/tmp/jre_search_test.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+
+    void TearDown() wxOVERRIDE
+    {
+        std::remove((m_dir + "/registry.reg").c_str());
+        rmdir(m_dir.c_str());
+    }
+
+    void Check(const SearchCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string fileName = m_dir + "/registry.reg";
+        if ( c.registry )
+            std::ofstream(fileName, std::ios::binary) << c.registry;
+        ScopedVariable registry("LAUNCHER_REGISTRY", c.registry ? fileName.c_str() : nullptr);
+        ScopedVariable javaHome("JAVA_HOME", c.javaHome);
+        CapturingLog log;
+
+        wxString path = "untouched";
+        EXPECT_EQ(FindJavaExecutable(path), c.found);
+        EXPECT_EQ(ToBytes(path), c.found ? c.path : std::string("untouched"));
+        EXPECT_EQ(log.entries, c.log);
+        for ( wxLogLevel level : log.levels )
+            EXPECT_EQ(level, wxLOG_Error);
+    }
+
+    std::string m_dir;
+};
+
+} // anonymous namespace
+
+TEST_F(JreSearchTest, RegistryThenJavaHome)
+{
+    const std::string version18 = Registry(std::string(kJreKey) +
+        "\"CurrentVersion\"=\"1.8\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.8]\n"
+        "\"JavaHome\"=\"/opt/jre 1.8\"\n");
+    const std::string version11 = Registry(std::string(kJreKey) +
+        "\"CurrentVersion\"=\"1.1\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.1]\n"
+        "\"JavaHome\"=\"/opt/jre11\"\n");
+
+    const SearchCase cases[] =
+    {
+        { "nothing at all", nullptr, nullptr, false, "", {} },
+        { "not a registry file", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft]\n", nullptr,
+          false, "", {} },
+        { "JAVA_HOME only", nullptr, "/usr/lib/jvm/jre", true, "/usr/lib/jvm/jre/bin/java", {} },
+        { "JAVA_HOME empty", nullptr, "", true, "/bin/java", {} },
+        { "JAVA_HOME taken as written", nullptr, "/opt/\"my\" jr\xC3\xA9/", true,
+          "/opt/\"my\" jr\xC3\xA9//bin/java", {} },
+        { "registry wins", version18.c_str(), "/usr/lib/jvm/jre", true,
+          "/opt/jre 1.8/bin/java", {} },
+        { "1.1 passed over", version11.c_str(), "/usr/lib/jvm/jre", true,
+          "/usr/lib/jvm/jre/bin/java", {} },
+        { "1.1 passed over, no JAVA_HOME", version11.c_str(), nullptr, false, "", {} },
+    };
+    for ( const SearchCase& c : cases )
+        Check(c);
+
+    // A registry file that can't be read is a registry without keys.
+    ScopedVariable registry("LAUNCHER_REGISTRY", (m_dir + "/missing.reg").c_str());
+    ScopedVariable javaHome("JAVA_HOME", nullptr);
+    CapturingLog log;
+    wxString path;
+    EXPECT_FALSE(FindJavaExecutable(path));
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(JreSearchTest, VersionTexts)
+{
+    // CurrentVersion and the key that holds JavaHome; only the exact text "1.1" is refused.
+    const struct
+    {
+        const char* currentVersion;
+        const char* versionKey;
+    } cases[] =
+    {
+        { "\"1.1.8\"", "\\1.1.8" },
+        { "\"1.10\"", "\\1.10" },
+        { "\"1.1 \"", "\\1.1 " },
+        { "\"\"", "" },                             // the JRE key itself
+        { "\"1.8\\\\\"", "\\1.8" },                 // one trailing backslash is dropped
+        { "\"jre-17\"", "\\JRE-17" },               // key names match without regard to case
+    };
+    for ( const auto& c : cases )
+    {
+        const std::string registry = Registry(std::string(kJreKey) +
+            "\"CurrentVersion\"=" + c.currentVersion + "\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment" +
+            c.versionKey + "]\n"
+            "\"JavaHome\"=\"/opt/found\"\n");
+        Check({ c.currentVersion, registry.c_str(), "/usr/lib/jvm/jre", true,
+                "/opt/found/bin/java", {} });
+    }
+}
+
+TEST_F(JreSearchTest, ExpandableValuesAreExpanded)
+{
+    ScopedVariable base("JRE_TEST_BASE", "/opt/java");
+    ScopedVariable old("JRE_TEST_OLD", "1.1");
+    ScopedVariable current("JRE_TEST_CURRENT", "9");
+
+    const std::string expanded = Registry(std::string(kJreKey) +
+        "\"CurrentVersion\"=" + ExpandableData("%JRE_TEST_CURRENT%") + "\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\9]\n"
+        "\"JavaHome\"=" + ExpandableData("%JRE_TEST_BASE%/jre%JRE_TEST_UNSET%") + "\n");
+    Check({ "expanded", expanded.c_str(), nullptr, true,
+            "/opt/java/jre%JRE_TEST_UNSET%/bin/java", {} });
+
+    // The comparison with "1.1" sees the expanded text.
+    const std::string refused = Registry(std::string(kJreKey) +
+        "\"CurrentVersion\"=" + ExpandableData("%JRE_TEST_OLD%") + "\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.1]\n"
+        "\"JavaHome\"=\"/opt/jre11\"\n");
+    Check({ "refused after expansion", refused.c_str(), "/usr/lib/jvm/jre", true,
+            "/usr/lib/jvm/jre/bin/java", {} });
+
+    // A plain string is not expanded.
+    const std::string plain = Registry(std::string(kJreKey) +
+        "\"CurrentVersion\"=\"%JRE_TEST_OLD%\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\%JRE_TEST_OLD%]\n"
+        "\"JavaHome\"=\"%JRE_TEST_BASE%\"\n");
+    Check({ "plain", plain.c_str(), nullptr, true, "%JRE_TEST_BASE%/bin/java", {} });
+}
+
+TEST_F(JreSearchTest, RegistryFailuresAreLoggedAndFallBackToJavaHome)
+{
+    const std::string noVersionKey = Registry(std::string(kJreKey) +
+        "\"CurrentVersion\"=\"1.8\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.7]\n"
+        "\"JavaHome\"=\"/opt/jre7\"\n");
+    const std::string noCurrentVersion = Registry(std::string(kJreKey) +
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.8]\n"
+        "\"JavaHome\"=\"/opt/jre\"\n");
+    const std::string noJavaHome = Registry(std::string(kJreKey) +
+        "\"CurrentVersion\"=\"1.8\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.8]\n"
+        "\"JavaHomeX\"=\"/opt/jre\"\n");
+
+    const std::string jreKeyName = "HKLM\\SOFTWARE\\JavaSoft\\Java Runtime Environment";
+    const SearchCase cases[] =
+    {
+        { "version key missing", noVersionKey.c_str(), nullptr, false, "",
+          { "Can't open registry key '" + jreKeyName + "\\1.8'" + kReadError,
+            "Can't read value of '" + jreKeyName + "\\1.8\\JavaHome'" + kReadError } },
+        { "version key missing, JAVA_HOME", noVersionKey.c_str(), "/usr/lib/jvm/jre", true,
+          "/usr/lib/jvm/jre/bin/java",
+          { "Can't open registry key '" + jreKeyName + "\\1.8'" + kReadError,
+            "Can't read value of '" + jreKeyName + "\\1.8\\JavaHome'" + kReadError } },
+        { "CurrentVersion missing", noCurrentVersion.c_str(), "", true, "/bin/java",
+          { "Can't read value of '" + jreKeyName + "\\CurrentVersion'" + kReadError } },
+        { "JavaHome missing", noJavaHome.c_str(), nullptr, false, "",
+          { "Can't read value of '" + jreKeyName + "\\1.8\\JavaHome'" + kReadError } },
+    };
+    for ( const SearchCase& c : cases )
+        Check(c);
+}
