@@ -42,6 +42,14 @@ MSG_CONFIG_NOT_FOUND = "The configuration file could not be found."
 MSG_CONFIG_BROKEN = "The configuration file is broken."
 MSG_NO_INSTALLER = "There is no installer to launch."
 MSG_LAUNCH_FAILED = "The installer launch failed."
+MSG_NO_JRE_INSTALL = "Could not launch the JRE installation process."
+MSG_NO_BROWSER = "Could not find a web browser."
+
+# The choice dialog's radio items, top to bottom, and the file selector of the locate item.
+ITEM_DOWNLOAD = "download the latest version of the Java Runtime Environment from the Internet."
+ITEM_LOCATE = "manually locate an already installed Java Runtime Environment"
+ITEM_INSTALL = "automatically install the Java Runtime Environment included with this software"
+SELECTOR_TITLE = "Please choose a 'java' executable"
 
 JRE_KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\JavaSoft\Java Runtime Environment"
 
