@@ -1,0 +1,324 @@
+"""The choice dialog "Ombrel Installer Helper" as the user meets it when no JRE is found:
+its contents for each configuration, how it is confirmed and closed, its size and layout,
+and its texts in another language."""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
+
+import harness  # noqa: E402
+from harness import (CHOICE_TITLE, ITEM_DOWNLOAD as DOWNLOAD, ITEM_INSTALL as INSTALL,  # noqa: E402
+                     ITEM_LOCATE as LOCATE, SELECTOR_TITLE, HarnessError, LauncherTestCase, seconds)
+
+EXPLANATION = ("The software that you are trying to install requires a Java Runtime Environment.\n"
+               "The Java Runtime Environment could not be detected on your computer but it can be "
+               "installed for you.")
+CHOICES_LABEL = "You have the following installation choices:"
+OK = "Ok"
+
+ADDRESS = "https://example.org/java/download"
+
+
+def extents(window):
+    """(x, y, width, height) of a window's inside, without the window manager's frame."""
+    return [c for c in window.controls if c.depth == 0][0].extents
+
+
+def offset(control, window):
+    """Where a control sits inside its window, and its size."""
+    x, y, w, h = control.extents
+    wx, wy, _, _ = extents(window)
+    return (x - wx, y - wy, w, h)
+
+
+def items(window):
+    """The radio items top to bottom: (text, can be chosen, selected)."""
+    return [(r.name, {"ENABLED", "SENSITIVE"} <= r.states, "CHECKED" in r.states)
+            for r in window.radio_buttons]
+
+
+def control_named(window, role, name):
+    for c in window.of_role(role):
+        if c.name == name:
+            return c
+    raise HarnessError(f"no {role} {name!r} in {window.dump()}")
+
+
+def x_display(args):
+    return subprocess.run(["xdotool", *args], env=harness.desktop().base_env(), capture_output=True,
+                          text=True, timeout=seconds(10)).stdout
+
+
+class ChoiceDialogTestCase(LauncherTestCase):
+
+    def show_dialog(self, config, env=None):
+        """Starts the launcher without a JRE, with fakes for every program it may start."""
+        self.write_ini("jar = installer.jar\n" + config)
+        for name in ("xdg-open", "jre-setup"):
+            self.fake_on_path(name)
+        run = self.launch(env=env, path_fakes=True)
+        return run, run.wait_for_window(CHOICE_TITLE)
+
+    def select(self, run, window, text):
+        """Clicks a radio item; returns the dialog once that item is the selected one."""
+        run.click(control_named(window, "radio button", text))
+        return self.wait_selected(run, text)
+
+    def wait_selected(self, run, text, timeout=5):
+        deadline = time.monotonic() + seconds(timeout)
+        while True:
+            window = run.wait_for_window(CHOICE_TITLE)
+            selected = [name for name, _, checked in items(window) if checked]
+            if selected == [text] or time.monotonic() > deadline:
+                self.assertEqual(selected, [text])
+                return window
+
+    def assertNothingStarted(self):
+        # A program started without waiting may still be on its way when the launcher ends.
+        time.sleep(0.5)
+        self.assertEqual(os.listdir(self.records), [], "a program was started")
+
+
+class Contents(ChoiceDialogTestCase):
+
+    CONFIGURATIONS = [
+        # (name, launcher.ini lines, expected items: (text, can be chosen, selected))
+        # Without a download page the download item is disabled and the locate item comes
+        # selected, so that confirming at once never starts a download without an address.
+        ("neither jre nor download", "",
+         [(DOWNLOAD, False, False), (LOCATE, True, True)]),
+        ("jre only", "jre = jre-setup\n",
+         [(DOWNLOAD, False, False), (LOCATE, True, True), (INSTALL, True, False)]),
+        ("download only", f"download = {ADDRESS}\n",
+         [(DOWNLOAD, True, True), (LOCATE, True, False)]),
+        ("jre and download", f"jre = jre-setup\ndownload = {ADDRESS}\n",
+         [(DOWNLOAD, True, True), (LOCATE, True, False), (INSTALL, True, False)]),
+    ]
+
+    def test_items_texts_and_focus_for_each_configuration(self):
+        screen_w, screen_h = (int(v) for v in x_display(["getdisplaygeometry"]).split())
+        for name, config, expected in self.CONFIGURATIONS:
+            with self.case(name):
+                run, w = self.show_dialog(config)
+                self.assertEqual((w.role, w.name, w.title), ("frame", CHOICE_TITLE, CHOICE_TITLE))
+                self.assertEqual(w.labels, [EXPLANATION, CHOICES_LABEL])
+                control_named(w, "panel", CHOICES_LABEL)
+                self.assertEqual([b.name for b in w.buttons], [OK])
+                focused = [c.name for c in w.controls if "FOCUSED" in c.states]
+                self.assertEqual(focused, [OK], "the keyboard focus is not on the Ok button")
+                # Centred on the screen (the frame's title bar shifts it a little).
+                x, y, width, height = extents(w)
+                self.assertLessEqual(abs(x + width / 2 - screen_w / 2), 10)
+                self.assertLessEqual(abs(y + height / 2 - screen_h / 2), 30)
+                # The window icon offers the three sizes of the program's own images.
+                icon = subprocess.run(["xprop", "-id", w.xid, "_NET_WM_ICON"], capture_output=True,
+                                      text=True, env=harness.desktop().base_env()).stdout
+                sizes = {(int(a), int(b)) for a, b in re.findall(r"Icon \((\d+) x (\d+)\)", icon)}
+                self.assertEqual(sizes, {(16, 16), (32, 32), (48, 48)})
+                self.assertEqual(items(w), expected)
+                self.assertNothingStarted()
+                run.close_window(CHOICE_TITLE)
+                self.assertEqual(run.wait_exit(), 0)
+
+
+class Confirming(ChoiceDialogTestCase):
+
+    def test_each_item_carries_out_its_way_out(self):
+        both = f"jre = jre-setup --silent\ndownload = {ADDRESS}\n"
+
+        def download_started(run, address):
+            self.assertEqual(run.wait_exit(), 0)
+            self.wait_for_call("xdg-open")
+            self.assertEqual([c.argv for c in self.calls("xdg-open")], [[address]])
+            self.assertEqual(self.calls("jre-setup"), [])
+
+        def selector_shown(run):
+            run.wait_for_window(SELECTOR_TITLE)
+            self.assertEqual(self.calls("xdg-open") + self.calls("jre-setup"), [])
+
+        def installer_started(run):
+            self.assertEqual(run.wait_exit(), 0)
+            self.wait_for_call("jre-setup")
+            self.assertEqual([c.argv for c in self.calls("jre-setup")], [[b"--silent"]])
+            self.assertEqual(self.calls("xdg-open"), [])
+
+        cases = [
+            # (name, launcher.ini lines, item to click first or None, check)
+            ("Enter at once confirms the download item", both, None,
+             lambda run: download_started(run, ADDRESS.encode())),
+            # Without a download page, Enter at once locates a java executable and starts
+            # no download.
+            ("Enter at once with nothing configured", "", None, selector_shown),
+            ("locate item", both, LOCATE, selector_shown),
+            ("install item", both, INSTALL, installer_started),
+        ]
+        for name, config, item, check in cases:
+            with self.case(name):
+                run, w = self.show_dialog(config)
+                if item is None:
+                    run.key("Return", window=CHOICE_TITLE)
+                else:
+                    self.select(run, w, item)
+                    run.press_button(OK, window=CHOICE_TITLE)
+                check(run)
+
+    def test_a_disabled_download_item_cannot_be_selected(self):
+        run, w = self.show_dialog("jre = jre-setup\n")
+        w = self.select(run, w, LOCATE)
+        # Neither the mouse ...
+        run.click(control_named(w, "radio button", DOWNLOAD))
+        time.sleep(0.5)
+        self.wait_selected(run, LOCATE)
+        # ... nor any key that moves between the items or chooses the focused one.
+        seen = []
+        for keys in ("Up", "Left", "Home", "Page_Up", "space", "Down", "space", "Up", "space",
+                     "Right", "space", "Left", "space", "End", "Up", "space"):
+            run.key(keys, window=CHOICE_TITLE)
+            time.sleep(0.2)
+            w = run.wait_for_window(CHOICE_TITLE)
+            selected = [name for name, _, checked in items(w) if checked]
+            self.assertEqual(len(selected), 1, f"after {keys}: {items(w)}")
+            self.assertNotEqual(selected, [DOWNLOAD], f"{keys} selected the disabled download item")
+            seen += selected
+        # The keys do reach the other item that can be chosen.
+        self.assertIn(INSTALL, seen)
+        # Confirming never starts a download.
+        run.press_button(OK, window=CHOICE_TITLE)
+        time.sleep(1)
+        self.assertEqual(self.calls("xdg-open"), [])
+        run.kill()
+
+
+class Closing(ChoiceDialogTestCase):
+
+    def test_closing_the_window_ends_the_run_without_carrying_out_anything(self):
+        def window_menu_close(run):
+            run.key("alt+space", window=CHOICE_TITLE)
+            time.sleep(0.5)
+            run.key("c")
+
+        def close_box_after_a_cancelled_file_selector(run):
+            self.select(run, run.wait_for_window(CHOICE_TITLE), LOCATE)
+            run.press_button(OK, window=CHOICE_TITLE)
+            run.wait_for_window(SELECTOR_TITLE)
+            run.key("Escape", window=SELECTOR_TITLE)
+            self.wait_selected(run, LOCATE)
+            run.close_window(CHOICE_TITLE)
+
+        cases = [
+            # (name, how the user closes, windows the run shows)
+            ("close box", lambda run: run.close_window(CHOICE_TITLE), [CHOICE_TITLE]),
+            ("Alt+F4", lambda run: run.key("alt+F4", window=CHOICE_TITLE), [CHOICE_TITLE]),
+            ("window menu Close", window_menu_close, [CHOICE_TITLE]),
+            # The earlier confirmation of the locate item is not carried out again.
+            ("close box after a cancelled file selector", close_box_after_a_cancelled_file_selector,
+             [CHOICE_TITLE, SELECTOR_TITLE, CHOICE_TITLE]),
+        ]
+        for name, close, windows in cases:
+            with self.case(name):
+                # The download item is selected: a confirmation would start xdg-open.
+                run, _ = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n")
+                close(run)
+                self.assertEqual(run.wait_exit(), 0)
+                self.assertNothingStarted()
+                self.assertEqual(run.managed_windows(), windows)
+                self.assertEqual(run.stdout(), b"")
+
+    def test_escape_does_nothing(self):
+        run, w = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n")
+        self.select(run, w, INSTALL)
+        run.key("Escape", window=CHOICE_TITLE)
+        time.sleep(1)
+        self.assertTrue(run.running(), "Escape ended the run")
+        self.wait_selected(run, INSTALL)
+        self.assertNothingStarted()
+        self.assertEqual(run.managed_windows(), [CHOICE_TITLE])
+        run.close_window(CHOICE_TITLE)
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertNothingStarted()
+
+
+class SizeAndLayout(ChoiceDialogTestCase):
+
+    def layout(self, run):
+        w = run.wait_for_window(CHOICE_TITLE)
+        return (extents(w),
+                offset(control_named(w, "label", EXPLANATION), w),
+                offset(control_named(w, "panel", CHOICES_LABEL), w),
+                offset(w.button(OK), w))
+
+    def resize(self, run, width, height, expect):
+        x_display(["windowsize", run._xwindow(CHOICE_TITLE), str(width), str(height)])
+        deadline = time.monotonic() + seconds(5)
+        while True:
+            layout = self.layout(run)
+            if layout[0][2:] == expect or time.monotonic() > deadline:
+                return layout
+            time.sleep(0.1)
+
+    def test_first_size_is_the_minimum_and_the_radio_box_takes_the_growth(self):
+        run, _ = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n")
+        first, text, radio, button = self.layout(run)
+        width, height = first[2:]
+        # Fitted: a 10-pixel border around each of the three, stacked top to bottom.
+        self.assertEqual(text[:2], (10, 10))
+        self.assertEqual((radio[0], radio[2]), (10, width - 20))
+        self.assertEqual(radio[1], text[1] + text[3] + 20)
+        self.assertEqual(button[1], radio[1] + radio[3] + 20)
+        self.assertEqual(button[1] + button[3] + 10, height)
+        self.assertLessEqual(abs(button[0] + button[2] / 2 - width / 2), 1)
+
+        # It cannot be made smaller than its first size.
+        time.sleep(0.3)
+        shrunk = self.resize(run, width // 2, height // 2, (width // 2, height // 2))
+        self.assertEqual(shrunk[0][2:], (width, height), "the dialog became smaller than its first size")
+
+        # Enlarged, all the growth goes to the radio box; the text stays at the top left and
+        # the button stays centred, both at their natural size.
+        grown = self.resize(run, width + 200, height + 150, (width + 200, height + 150))
+        (_, _, new_width, new_height), new_text, new_radio, new_button = grown
+        self.assertEqual((new_width, new_height), (width + 200, height + 150))
+        self.assertEqual(new_text, text)
+        self.assertEqual(new_radio, (10, radio[1], new_width - 20, radio[3] + 150))
+        self.assertEqual(new_button[2:], button[2:])
+        self.assertLessEqual(abs(new_button[0] + new_button[2] / 2 - new_width / 2), 1)
+        self.assertEqual(new_button[1] + new_button[3] + 10, new_height)
+
+        run.close_window(CHOICE_TITLE)
+        self.assertEqual(run.wait_exit(), 0)
+
+
+class Translation(ChoiceDialogTestCase):
+
+    GERMAN = {
+        EXPLANATION: ("Die Software, die Sie installieren möchten, benötigt eine Java-Laufzeitumgebung.\n"
+                      "Sie wurde auf Ihrem Rechner nicht gefunden, kann aber für Sie installiert werden."),
+        CHOICES_LABEL: "Sie haben folgende Möglichkeiten:",
+        DOWNLOAD: "die neueste Java-Laufzeitumgebung aus dem Internet herunterladen.",
+        LOCATE: "eine schon installierte Java-Laufzeitumgebung selbst auswählen",
+        INSTALL: "die mitgelieferte Java-Laufzeitumgebung automatisch installieren",
+        OK: "Weiter",
+        CHOICE_TITLE: "Ombrel Installationshelfer",
+    }
+
+    def test_every_text_but_the_title_is_translated(self):
+        if not harness.locale_available("de_DE.UTF-8"):
+            self.skipTest("no de_DE.UTF-8 locale: run tests/e2e/setup-locale.sh as root")
+        self.write_catalog(self.GERMAN)
+        run, w = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n", env={"LANG": "de_DE.UTF-8"})
+        de = self.GERMAN
+        self.assertEqual((w.name, w.title), (CHOICE_TITLE, CHOICE_TITLE))
+        self.assertEqual(w.labels, [de[EXPLANATION], de[CHOICES_LABEL]])
+        self.assertEqual(items(w), [(de[DOWNLOAD], True, True), (de[LOCATE], True, False),
+                                    (de[INSTALL], True, False)])
+        self.assertEqual([b.name for b in w.buttons], [de[OK]])
+        run.close_window(CHOICE_TITLE)
+        self.assertEqual(run.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    harness.main()
