@@ -30,9 +30,11 @@ CatalogLoader::CatalogLoader(const wxString& localeName)
 
 wxMsgCatalog* CatalogLoader::LoadCatalog(const wxString& domain, const wxString& lang)
 {
-    // The toolkit also asks for "de_DE.UTF-8" and "de"; every such name gets the whole
-    // search of the locale's own name, which already includes the base language.
+    // The toolkit asks for "de_DE.UTF-8", then "de_DE", then "de"; the first of these gets
+    // the whole search of the locale's own name, which already includes the base language.
     if ( !lang.StartsWith(m_localeName.BeforeFirst('_')) )
+        return NULL;
+    if ( !m_searchedDomains.insert(domain).second )
         return NULL;
 
     const std::string path = FindCatalogFile(domain, m_localeName);

@@ -1,6 +1,8 @@
 #ifndef LAUNCHER_CATALOG_LOADER_H
 #define LAUNCHER_CATALOG_LOADER_H
 
+#include <set>
+
 #include <wx/arrstr.h>
 #include <wx/translation.h>
 
@@ -12,7 +14,9 @@ public:
     // localeName: the short name of the locale in use, such as "de_DE".
     explicit CatalogLoader(const wxString& localeName);
 
-    // The first catalog file found for the domain, or NULL.
+    // The first catalog file found for the domain, or NULL. Each domain is searched once:
+    // the toolkit asks again for other forms of the language name, and an invalid catalog
+    // must be reported only once.
     virtual wxMsgCatalog* LoadCatalog(const wxString& domain,
                                       const wxString& lang) wxOVERRIDE;
 
@@ -21,6 +25,7 @@ public:
 
 private:
     wxString m_localeName;
+    std::set<wxString> m_searchedDomains;
 };
 
 #endif // LAUNCHER_CATALOG_LOADER_H

@@ -14,6 +14,7 @@
 #include "launcher/ini_reader.h"
 #include "launcher/launcher_parameters.h"
 #include "platform/bytes.h"
+#include "platform/log_text.h"
 
 namespace
 {
@@ -80,7 +81,7 @@ void LauncherApp::LoadConfiguration()
     std::string contents;
     if ( !ReadWholeFile(CONFIGURATION_FILE, contents) )
     {
-        wxLogSysError(_("can't open file '%s'"), CONFIGURATION_FILE);
+        wxLogSysError("%s", FillIn(_("can't open file '%s'"), CONFIGURATION_FILE));
         FatalError(_("The configuration file could not be found."));
     }
 

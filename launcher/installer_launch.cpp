@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/log_display_hold.h"
 #include "platform/bytes.h"
 #include "platform/file_test.h"
 #include "platform/process.h"
@@ -20,7 +21,13 @@ void LauncherApp::RunInstaller()
     installerArguments.push_back("-jar");
     installerArguments.push_back(ToBytes(jar));
 
-    if ( RunAndWait(installerArguments) < 0 )
+    int status;
+    {
+        // Held log messages are not shown while the installer runs.
+        LogDisplayHold hold;
+        status = RunAndWait(installerArguments);
+    }
+    if ( status < 0 )
         FatalError(_("The installer launch failed."));
 
     // The installer's own exit status is not passed on.

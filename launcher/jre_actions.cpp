@@ -4,8 +4,8 @@
 #include <vector>
 
 #include <wx/filedlg.h>
-#include <wx/log.h>
 
+#include "launcher/log_display_hold.h"
 #include "platform/bytes.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
@@ -14,14 +14,13 @@ void LauncherApp::LocateJava()
 {
     const wxString message = _("Please choose a 'java' executable");
 
-    // The toolkit shows held log messages whenever a modal loop goes idle; they wait for
-    // the next show of the choice dialog instead of covering the file selector.
-    wxLog::Suspend();
-    const wxString chosen = wxFileSelector(message, wxEmptyString, wxEmptyString,
-                                           wxEmptyString,
-                                           wxASCII_STR(wxFileSelectorDefaultWildcardStr),
-                                           0, NULL, -1, -1);
-    wxLog::Resume();
+    wxString chosen;
+    {
+        // Held log messages wait for the next show of the choice dialog.
+        LogDisplayHold hold;
+        chosen = wxFileSelector(message, wxEmptyString, wxEmptyString, wxEmptyString,
+                                wxASCII_STR(wxFileSelectorDefaultWildcardStr), 0, NULL, -1, -1);
+    }
 
     if ( chosen.empty() )
         return;

@@ -7,6 +7,7 @@
 #include <wx/generic/msgdlgg.h>
 
 #include "launcher/jre_search.h"
+#include "launcher/log_display_hold.h"
 
 LauncherApp::LauncherApp()
     : m_done(false)
@@ -30,9 +31,9 @@ bool LauncherApp::SearchJRE()
 
 void LauncherApp::FatalError(const wxString& message)
 {
-    // The toolkit shows held log messages whenever a modal loop goes idle; on a fatal road
-    // the error box is the only message the user sees.
-    wxLog::Suspend();
+    // On a fatal road the error box is the only message the user sees: held log messages
+    // are never shown.
+    LogDisplayHold hold;
 
     // GTK 3's own message box shows no icon; the toolkit's generic one shows the error icon.
     wxGenericMessageDialog box(NULL, message, _("Vorlane launcher"), wxOK | wxICON_HAND,

@@ -16,23 +16,12 @@
 #include <wx/utils.h>
 
 #include "platform/bytes.h"
+#include "platform/log_text.h"
 
 extern char** environ;
 
 namespace
 {
-
-// Keeps the toolkit from showing its held log messages for as long as it lives; messages
-// logged meanwhile are kept for a later display, not dropped.
-class LogDisplaySuspender
-{
-public:
-    LogDisplaySuspender() { wxLog::Suspend(); }
-    ~LogDisplaySuspender() { wxLog::Resume(); }
-
-    LogDisplaySuspender(const LogDisplaySuspender&) = delete;
-    LogDisplaySuspender& operator=(const LogDisplaySuspender&) = delete;
-};
 
 wxString CommandLineForLog(const std::vector<std::string>& arguments)
 {
@@ -62,8 +51,18 @@ int SpawnProcess(const std::vector<std::string>& arguments, bool searchPath,
 
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
+
+    // The toolkit's start-up leaves SIGPIPE ignored in the launcher, and an ignored signal
+    // stays ignored across exec; the started program gets the default action back.
+    sigset_t defaultSignals;
+    sigemptyset(&defaultSignals);
+    sigaddset(&defaultSignals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaultSignals);
+
+    short flags = POSIX_SPAWN_SETSIGDEF;
     if ( newSession )
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        flags |= POSIX_SPAWN_SETSID;
+    posix_spawnattr_setflags(&attributes, flags);
 
     const int error = searchPath
         ? posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ)
@@ -75,7 +74,8 @@ int SpawnProcess(const std::vector<std::string>& arguments, bool searchPath,
 
 void LogFailedStart(int error, const std::vector<std::string>& arguments)
 {
-    wxLogSysError(error, _("Execution of command '%s' failed"), CommandLineForLog(arguments));
+    wxLogSysError(error, "%s",
+                  FillIn(_("Execution of command '%s' failed"), CommandLineForLog(arguments)));
 }
 
 struct ChildWait
@@ -103,7 +103,6 @@ int WaitForEnd(pid_t pid)
     if ( app && app->IsGUI() )
         busyCursor.reset(new wxBusyCursor);
     wxWindowDisabler disabler;
-    LogDisplaySuspender holdLogDisplay;
 
     ChildWait wait;
     g_child_watch_add(pid, OnChildEnded, &wait);

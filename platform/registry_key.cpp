@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include "platform/bytes.h"
+#include "platform/log_text.h"
 #include "platform/registry_file.h"
 
 namespace
@@ -104,8 +105,9 @@ bool RegistryKey::QueryValue(const wxString& valueName, wxString& value)
         {
             if ( !error )
                 error = ENOENT;
-            wxLogSysError(error, _("Can't open registry key '%s'"), GetName());
-            wxLogSysError(error, _("Can't read value of '%s'"), valueFullName);
+            wxLogSysError(error, "%s", FillIn(_("Can't open registry key '%s'"), GetName()));
+            wxLogSysError(error, "%s",
+                          FillIn(_("Can't read value of '%s'"), valueFullName));
             return false;
         }
         m_open = true;
@@ -115,7 +117,7 @@ bool RegistryKey::QueryValue(const wxString& valueName, wxString& value)
         registry.FindValue(ToBytes(GetFullName()), ToBytes(valueName));
     if ( !found )
     {
-        wxLogSysError(ENOENT, _("Can't read value of '%s'"), valueFullName);
+        wxLogSysError(ENOENT, "%s", FillIn(_("Can't read value of '%s'"), valueFullName));
         return false;
     }
 

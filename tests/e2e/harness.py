@@ -771,7 +771,8 @@ class LauncherRun:
                 raise HarnessError(
                     f"the launcher did not end within {timeout} s; windows: {self.describe_windows()}")
             if box_grace is not None:
-                if any(w.role == "alert" for w in self._windows_now()):
+                if any(w.role == "alert" or (w.title and w.title.startswith(APP_NAME))
+                       for w in self._windows_now()):
                     box_since = box_since or now
                     if now - box_since > seconds(box_grace):
                         raise HarnessError(

@@ -251,3 +251,29 @@ TEST_F(ProcessTest, DetachedProgramOutlivesItsStarter)
 
     EXPECT_TRUE(WaitForFile(marker, std::chrono::seconds(10)));
 }
+
+TEST_F(ProcessTest, StartedProgramsGetTheDefaultSigpipeAction)
+{
+    // The toolkit leaves SIGPIPE ignored in the launcher; a started program must not inherit
+    // that, or a pipeline in an installer script reports "Broken pipe" instead of ending.
+    void (*previous)(int) = signal(SIGPIPE, SIG_IGN);
+    const std::string status = m_dir + "/status";
+    const std::string script = "grep '^SigIgn' /proc/$$/status > '" + status + "'";
+
+    EXPECT_EQ(RunAndWait({ "/bin/sh", "-c", script }), 0);
+    const std::string waited = ReadFile(status);
+    std::remove(status.c_str());
+
+    EXPECT_GT(StartDetached({ "/bin/sh", "-c", script }), 0);
+    ASSERT_TRUE(WaitForFile(status, std::chrono::seconds(10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string detached = ReadFile(status);
+    signal(SIGPIPE, previous);
+
+    for ( const std::string& line : { waited, detached } )
+    {
+        ASSERT_EQ(line.compare(0, 7, "SigIgn:"), 0) << line;
+        const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+        EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0u) << line;
+    }
+}
