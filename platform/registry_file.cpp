@@ -273,6 +273,22 @@ std::vector<std::string> LogicalLines(const std::string& text)
 
 } // anonymous namespace
 
+std::string RootShortName(const std::string& rootName)
+{
+    const std::string name = ToLowerAscii(rootName);
+    for ( const auto& alias : kRootAliases )
+    {
+        if ( name == alias[0] || name == alias[1] )
+        {
+            std::string shortName(alias[0]);
+            for ( char& c : shortName )
+                c = static_cast<char>(c - 'a' + 'A');
+            return shortName;
+        }
+    }
+    return std::string();
+}
+
 bool RegistryFile::HasKey(const std::string& keyFullName) const
 {
     const std::string name = NormaliseKeyName(keyFullName);

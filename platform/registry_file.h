@@ -36,6 +36,10 @@ public:
 // line gives a registry without keys.
 RegistryFile ParseRegistryFile(const std::string& text);
 
+// The short name of a root key, such as "HKLM" for "HKEY_LOCAL_MACHINE" (either form, in any
+// case), or an empty string for a name that is no root key.
+std::string RootShortName(const std::string& rootName);
+
 // Decodes UTF-16LE bytes to UTF-8 up to the first zero character. An unpaired surrogate
 // becomes U+FFFD; an odd last byte is ignored.
 std::string DecodeUtf16Le(const std::string& bytes);

@@ -16,16 +16,6 @@
 namespace
 {
 
-// The root keys: full name and the short name used in log entries.
-const char* const kRoots[][2] =
-{
-    { "HKEY_CLASSES_ROOT", "HKCR" },
-    { "HKEY_CURRENT_USER", "HKCU" },
-    { "HKEY_LOCAL_MACHINE", "HKLM" },
-    { "HKEY_USERS", "HKU" },
-    { "HKEY_CURRENT_CONFIG", "HKCC" },
-};
-
 // The registry as the file named by LAUNCHER_REGISTRY holds it now. Sets error to the
 // reason when there is no such file to read (then no key exists).
 RegistryFile LoadRegistry(int& error)
@@ -71,12 +61,6 @@ RegistryKey::RegistryKey(const wxString& fullName)
         m_path = fullName.Mid(slash + 1);
         if ( m_path.EndsWith("\\") )
             m_path.RemoveLast();
-    }
-
-    for ( const auto& root : kRoots )
-    {
-        if ( m_root.IsSameAs(root[0], false) || m_root.IsSameAs(root[1], false) )
-            m_root = root[0];
     }
 }
 
@@ -131,12 +115,8 @@ bool RegistryKey::QueryValue(const wxString& valueName, wxString& value)
 
 wxString RegistryKey::GetName() const
 {
-    for ( const auto& root : kRoots )
-    {
-        if ( m_root == root[0] )
-            return wxString(root[1]) + "\\" + m_path;
-    }
-    return m_root + "\\" + m_path;
+    const std::string shortName = RootShortName(ToBytes(m_root));
+    return (shortName.empty() ? m_root : wxString(shortName)) + "\\" + m_path;
 }
 
 wxString RegistryKey::GetFullName() const
