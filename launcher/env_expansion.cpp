@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
-// The expansion of environment variables in configuration values, written for this program because wxExpandEnvVars differs from them on Unix: it knows
-// no %NAME%, and a reference without its closing bracket makes it log a warning whose
-// formatting raises a toolkit assertion.
+// The expansion of environment variables in configuration values, written for this program
+// because wxExpandEnvVars reads them differently on Unix: it knows no %NAME%, and a reference
+// without its closing bracket makes it log a warning whose formatting raises a toolkit
+// assertion.
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <utility>
 
-// The grammar of launcher.ini, written for this program because
-// wxFileConfig reads differently: it decodes the stream with byte-order-mark detection, where
-// the launcher's format says that a NUL byte ends the text.
+// The grammar of launcher.ini, written for this program because wxFileConfig reads
+// differently: it decodes the stream with byte-order-mark detection, where the launcher's
+// format says that a NUL byte ends the text.
 //
 // The reader makes one pass over the text and does a bounded amount of work per byte, so any
 // input, however large or odd, is parsed in linear time.
@@ -49,9 +49,8 @@ std::string Quoted(const std::string& name)
 // Ends the name just read from a group path: appends it to key, the key of
 // IniDocument::groups being built, where starts holds the offset of each name in key.
 //
-// A name "." (written without a backslash) stays in the
-// current group and a name ".." goes up one level (never above the top level), as in the
-// toolkit's own configuration paths.
+// A name "." (written without a backslash) stays in the current group and a name ".." goes
+// up one level (never above the top level), as in the toolkit's own configuration paths.
 void EndGroupName(std::string& name, bool escaped, std::string& key,
                   std::vector<std::size_t>& starts)
 {
@@ -86,8 +85,8 @@ void EndGroupName(std::string& name, bool escaped, std::string& key,
 // Reads the group path [p, end) into key, the key of IniDocument::groups: the lower-cased
 // names joined by "/", with a "/" or a backslash inside a name escaped by a backslash so that
 // no two paths share a key; the top level is "". A backslash makes the character after it
-// ordinary and is removed; an unescaped "/" separates names and empty names are
-// skipped. When stopAtBracket is set, the path ends at the first unescaped "]", and
+// ordinary and is removed; an unescaped "/" separates names and empty names are skipped.
+// When stopAtBracket is set, the path ends at the first unescaped "]", and
 // *close points at it; without such a "]" the result is false.
 //
 // starts and name are scratch space, passed in so that a reader of many headers reuses them.
@@ -128,9 +127,9 @@ bool ParseGroupPath(const char* p, const char* end, bool stopAtBracket, std::str
     }
 }
 
-// In one pass from left to right: the raw value [p, end) unescaped. Returns
-// the number of stray double quotes removed from a quoted value, that is those that were not
-// the last character of the value.
+// The raw value [p, end) unescaped, in one pass from left to right. Returns the number of
+// stray double quotes removed from a quoted value, that is those that were not the last
+// character of the value.
 std::size_t Unescape(const char* p, const char* end, std::string& value)
 {
     value.clear();
