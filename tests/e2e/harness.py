@@ -509,6 +509,23 @@ class Window:
     def buttons(self):
         return self.of_role("push button")
 
+    @property
+    def inside(self):
+        """(x, y, width, height) of the window's inside, without the window manager's frame."""
+        return [c for c in self.controls if c.depth == 0][0].extents
+
+    @property
+    def selected_items(self):
+        """Names of the checked radio items."""
+        return [r.name for r in self.radio_buttons if "CHECKED" in r.states]
+
+    def control(self, role, name):
+        """The control of that role and name."""
+        for c in self.of_role(role):
+            if c.name == name:
+                return c
+        raise HarnessError(f"no {role} {name!r} in {self.dump()}")
+
     def button(self, name):
         for c in self.buttons:
             if _mnemonic_free(c.name) == name:

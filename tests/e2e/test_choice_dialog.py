@@ -12,7 +12,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 
 import harness  # noqa: E402
 from harness import (CHOICE_TITLE, ITEM_DOWNLOAD as DOWNLOAD, ITEM_INSTALL as INSTALL,  # noqa: E402
-                     ITEM_LOCATE as LOCATE, SELECTOR_TITLE, HarnessError, LauncherTestCase, seconds)
+                     ITEM_LOCATE as LOCATE, SELECTOR_TITLE, LauncherTestCase, seconds)
 
 EXPLANATION = ("The software that you are trying to install requires a Java Runtime Environment.\n"
                "The Java Runtime Environment could not be detected on your computer but it can be "
@@ -23,15 +23,10 @@ OK = "Ok"
 ADDRESS = "https://example.org/java/download"
 
 
-def extents(window):
-    """(x, y, width, height) of a window's inside, without the window manager's frame."""
-    return [c for c in window.controls if c.depth == 0][0].extents
-
-
 def offset(control, window):
     """Where a control sits inside its window, and its size."""
     x, y, w, h = control.extents
-    wx, wy, _, _ = extents(window)
+    wx, wy, _, _ = window.inside
     return (x - wx, y - wy, w, h)
 
 
@@ -39,13 +34,6 @@ def items(window):
     """The radio items top to bottom: (text, can be chosen, selected)."""
     return [(r.name, {"ENABLED", "SENSITIVE"} <= r.states, "CHECKED" in r.states)
             for r in window.radio_buttons]
-
-
-def control_named(window, role, name):
-    for c in window.of_role(role):
-        if c.name == name:
-            return c
-    raise HarnessError(f"no {role} {name!r} in {window.dump()}")
 
 
 def x_display(args):
@@ -65,7 +53,7 @@ class ChoiceDialogTestCase(LauncherTestCase):
 
     def select(self, run, window, text):
         """Clicks a radio item; returns the dialog once that item is the selected one."""
-        run.click(control_named(window, "radio button", text))
+        run.click(window.control("radio button", text))
         return self.wait_selected(run, text)
 
     def wait_selected(self, run, text, timeout=5):
@@ -106,12 +94,12 @@ class Contents(ChoiceDialogTestCase):
                 run, w = self.show_dialog(config)
                 self.assertEqual((w.role, w.name, w.title), ("frame", CHOICE_TITLE, CHOICE_TITLE))
                 self.assertEqual(w.labels, [EXPLANATION, CHOICES_LABEL])
-                control_named(w, "panel", CHOICES_LABEL)
+                w.control("panel", CHOICES_LABEL)
                 self.assertEqual([b.name for b in w.buttons], [OK])
                 focused = [c.name for c in w.controls if "FOCUSED" in c.states]
                 self.assertEqual(focused, [OK], "the keyboard focus is not on the Ok button")
                 # Centred on the screen (the frame's title bar shifts it a little).
-                x, y, width, height = extents(w)
+                x, y, width, height = w.inside
                 self.assertLessEqual(abs(x + width / 2 - screen_w / 2), 10)
                 self.assertLessEqual(abs(y + height / 2 - screen_h / 2), 30)
                 # The window icon offers the three sizes of the program's own images.
@@ -170,7 +158,7 @@ class Confirming(ChoiceDialogTestCase):
         run, w = self.show_dialog("jre = jre-setup\n")
         w = self.select(run, w, LOCATE)
         # Neither the mouse ...
-        run.click(control_named(w, "radio button", DOWNLOAD))
+        run.click(w.control("radio button", DOWNLOAD))
         time.sleep(0.5)
         self.wait_selected(run, LOCATE)
         # ... nor any key that moves between the items or chooses the focused one.
@@ -246,9 +234,9 @@ class SizeAndLayout(ChoiceDialogTestCase):
 
     def layout(self, run):
         w = run.wait_for_window(CHOICE_TITLE)
-        return (extents(w),
-                offset(control_named(w, "label", EXPLANATION), w),
-                offset(control_named(w, "panel", CHOICES_LABEL), w),
+        return (w.inside,
+                offset(w.control("label", EXPLANATION), w),
+                offset(w.control("panel", CHOICES_LABEL), w),
                 offset(w.button(OK), w))
 
     def resize(self, run, width, height, expect):

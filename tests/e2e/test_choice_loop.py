@@ -12,28 +12,12 @@ sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 
 import harness  # noqa: E402
 from harness import (APP_NAME, CHOICE_TITLE, FOUND_MESSAGE, ITEM_INSTALL, ITEM_LOCATE,  # noqa: E402
-                     JRE_KEY, MSG_NO_BROWSER, MSG_NO_JRE_INSTALL, SELECTOR_TITLE, HarnessError,
+                     JRE_KEY, MSG_NO_BROWSER, MSG_NO_JRE_INSTALL, SELECTOR_TITLE,
                      LauncherTestCase, seconds)
 
 ADDRESS = "https://example.org/java/download"
 LOG_ERROR_CAPTION = APP_NAME + " Error"
 SAVE_LOG_TITLE = "Save log file"
-
-
-def place(window):
-    """(x, y, width, height) of a window's inside on the screen."""
-    return [c for c in window.controls if c.depth == 0][0].extents
-
-
-def selected(window):
-    return [r.name for r in window.radio_buttons if "CHECKED" in r.states]
-
-
-def radio(window, name):
-    for r in window.radio_buttons:
-        if r.name == name:
-            return r
-    raise HarnessError(f"no radio item {name!r} in {window.dump()}")
 
 
 def visible_titles(run):
@@ -44,9 +28,9 @@ class ChoiceLoopTestCase(LauncherTestCase):
 
     def choose(self, run, item):
         """Clicks a radio item of the dialog and waits until it is the selected one."""
-        run.click(radio(run.wait_for_window(CHOICE_TITLE), item))
+        run.click(run.wait_for_window(CHOICE_TITLE).control("radio button", item))
         deadline = time.monotonic() + seconds(5)
-        while selected(run.wait_for_window(CHOICE_TITLE)) != [item]:
+        while run.wait_for_window(CHOICE_TITLE).selected_items != [item]:
             if time.monotonic() > deadline:
                 self.fail(f"clicking {item!r} did not select it")
             time.sleep(0.1)
@@ -94,7 +78,7 @@ class LocateJava(ChoiceLoopTestCase):
         java = os.path.join(self.fake_jre(os.path.join(self.tmp, "my jre"), sleep=2), "bin", "java")
         self.fake_on_path("xdg-open")
         run = self.launch(path_fakes=True)
-        first_place = place(run.wait_for_window(CHOICE_TITLE))
+        first_place = run.wait_for_window(CHOICE_TITLE).inside
         self.choose(run, ITEM_LOCATE)
 
         cancels = [
@@ -106,8 +90,8 @@ class LocateJava(ChoiceLoopTestCase):
             run.wait_for_window(SELECTOR_TITLE)
             cancel()
             w = run.wait_for_window(CHOICE_TITLE)
-            self.assertEqual(selected(w), [ITEM_LOCATE], f"selection after cancelling with {name}")
-            self.assertEqual(place(w), first_place, f"place after cancelling with {name}")
+            self.assertEqual(w.selected_items, [ITEM_LOCATE], f"selection after cancelling with {name}")
+            self.assertEqual(w.inside, first_place, f"place after cancelling with {name}")
             self.assertNotIn(SELECTOR_TITLE, visible_titles(run))
 
         run.press_button("Ok", window=CHOICE_TITLE)
