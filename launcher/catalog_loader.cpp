@@ -1,8 +1,7 @@
 #include "launcher/catalog_loader.h"
 
-#include <cstdlib>
-
 #include "launcher/catalog_search.h"
+#include "platform/environment.h"
 #include "platform/file_test.h"
 
 namespace
@@ -12,7 +11,7 @@ namespace
 std::string FindCatalogFile(const wxString& domain, const wxString& localeName)
 {
     const std::vector<std::string> paths =
-        CatalogSearchPaths(domain.ToStdString(), localeName.ToStdString(), getenv("LC_PATH"));
+        CatalogSearchPaths(domain.ToStdString(), localeName.ToStdString(), GetStartupVariable("LC_PATH"));
     for ( size_t n = 0; n < paths.size(); ++n )
     {
         if ( IsExistingFile(paths[n]) )

@@ -1,10 +1,6 @@
 #include "launcher/launcher_app.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -14,50 +10,13 @@
 #include "launcher/ini_reader.h"
 #include "launcher/launcher_parameters.h"
 #include "platform/bytes.h"
+#include "platform/file_read.h"
 #include "platform/log_text.h"
 
 namespace
 {
 
 const char CONFIGURATION_FILE[] = "launcher.ini";
-
-// Reads the whole file as bytes. False, with errno set, when it can't be opened or read;
-// a directory of that name counts as a file that can't be opened.
-bool ReadWholeFile(const char* name, std::string& contents)
-{
-    const int fd = open(name, O_RDONLY | O_CLOEXEC);
-    if ( fd < 0 )
-        return false;
-
-    struct stat status;
-    if ( fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) )
-    {
-        close(fd);
-        errno = EISDIR;
-        return false;
-    }
-
-    contents.clear();
-    char buffer[65536];
-    for ( ;; )
-    {
-        const ssize_t count = read(fd, buffer, sizeof(buffer));
-        if ( count == 0 )
-            break;
-        if ( count < 0 )
-        {
-            if ( errno == EINTR )
-                continue;
-            const int readError = errno;
-            close(fd);
-            errno = readError;
-            return false;
-        }
-        contents.append(buffer, static_cast<size_t>(count));
-    }
-    close(fd);
-    return true;
-}
 
 void LogDiagnostics(const std::vector<IniDiagnostic>& diagnostics)
 {
@@ -66,7 +25,7 @@ void LogDiagnostics(const std::vector<IniDiagnostic>& diagnostics)
         const IniDiagnostic& diagnostic = diagnostics[n];
         const wxString text = wxString::Format("%s(%zu): %s", CONFIGURATION_FILE,
                                                diagnostic.line,
-                                               FromBytes(diagnostic.text));
+                                               DisplayText(diagnostic.text));
         if ( diagnostic.level == IniDiagnostic::Error )
             wxLogError("%s", text);
         else
@@ -74,27 +33,70 @@ void LogDiagnostics(const std::vector<IniDiagnostic>& diagnostics)
     }
 }
 
+// Reads launcher.ini into parameters. Returns 0, or the error number when the file can't be
+// opened or read (a directory of that name counts as a file that can't be opened).
+// The file's text and the parsed document are let go as soon as they have been used, so
+// that a very large value is held as few times as possible.
+int ReadParameters(LauncherParameters& parameters)
+{
+    IniDocument document;
+    {
+        // A NUL byte ends the text, so nothing after it is read: a device that yields
+        // zeros for ever reads as empty.
+        std::string contents;
+        const int error = ReadFileBytes(CONFIGURATION_FILE, FileKinds::AnyButDirectory, true,
+                                        contents);
+        if ( error )
+            return error;
+
+        std::vector<IniDiagnostic> diagnostics;
+        document = ParseIni(contents, diagnostics);
+        LogDiagnostics(diagnostics);
+    }
+    parameters = ReadLauncherParameters(document, ProcessEnvironment());
+    return 0;
+}
+
+// Turns the bytes into the map value, letting go of them as soon as they are converted.
+// wxString has no move operations: swapping keeps a large value from being copied.
+void StoreAsText(std::string& bytes, wxString& value)
+{
+    std::string taken;
+    taken.swap(bytes);
+    wxString text = FromBytes(taken);
+    std::string().swap(taken);
+    value.swap(text);
+}
+
 } // anonymous namespace
 
 void LauncherApp::LoadConfiguration()
 {
-    std::string contents;
-    if ( !ReadWholeFile(CONFIGURATION_FILE, contents) )
+    int error = 0;
+    bool fits = true;
+    try
     {
-        wxLogSysError("%s", FillIn(_("can't open file '%s'"), CONFIGURATION_FILE));
-        FatalError(_("The configuration file could not be found."));
+        LauncherParameters parameters;
+        error = ReadParameters(parameters);
+        if ( !error )
+        {
+            StoreAsText(parameters.jar, m_parameters["jar"]);
+            StoreAsText(parameters.jre, m_parameters["jre"]);
+            StoreAsText(parameters.download, m_parameters["download"]);
+        }
+    }
+    catch ( const std::exception& )
+    {
+        // A file too large to hold in memory is a configuration that can't be used.
+        m_parameters.clear();
+        fits = false;
     }
 
-    std::vector<IniDiagnostic> diagnostics;
-    const IniDocument document = ParseIni(contents, diagnostics);
-    LogDiagnostics(diagnostics);
-
-    const LauncherParameters parameters = ReadLauncherParameters(document,
-                                                                 ProcessEnvironment());
-    m_parameters["jar"] = FromBytes(parameters.jar);
-    m_parameters["jre"] = FromBytes(parameters.jre);
-    m_parameters["download"] = FromBytes(parameters.download);
-
-    if ( m_parameters["jar"].empty() )
+    if ( error )
+    {
+        wxLogSysError(error, "%s", FillIn(_("can't open file '%s'"), CONFIGURATION_FILE));
+        FatalError(_("The configuration file could not be found."));
+    }
+    if ( !fits || m_parameters["jar"].empty() )
         FatalError(_("The configuration file is broken."));
 }

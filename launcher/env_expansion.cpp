@@ -1,6 +1,6 @@
 #include "launcher/env_expansion.h"
 
-#include <cstdlib>
+#include "platform/environment.h"
 
 // The expansion of environment variables in configuration values, written for this program
 // because wxExpandEnvVars reads them differently on Unix: it knows no %NAME%, and a reference
@@ -21,7 +21,7 @@ bool IsNameCharacter(char c)
 
 EnvironmentLookup ProcessEnvironment()
 {
-    return [](const std::string& name) -> const char* { return std::getenv(name.c_str()); };
+    return [](const std::string& name) -> const char* { return GetStartupVariable(name.c_str()); };
 }
 
 std::string ExpandEnvironment(const std::string& value, const EnvironmentLookup& lookup)

@@ -7,7 +7,7 @@
 // Looks up an environment variable: its value, or nullptr when it is not set.
 typedef std::function<const char*(const std::string& name)> EnvironmentLookup;
 
-// The process environment, through getenv.
+// The environment that the launcher was started with (platform/environment.h).
 EnvironmentLookup ProcessEnvironment();
 
 // Replaces references to environment variables (%NAME%, ${NAME}, $(NAME) and $NAME) in one

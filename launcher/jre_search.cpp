@@ -1,8 +1,9 @@
 #include "launcher/jre_search.h"
 
-#include <cstdlib>
+#include <exception>
 
 #include "platform/bytes.h"
+#include "platform/environment.h"
 #include "platform/registry_key.h"
 
 namespace
@@ -21,15 +22,21 @@ const char kExecutableSuffix[] = "/bin/java";
 
 // The home directory of the JRE that the registry names as current, read into home.
 // False when the registry names none usable; the reads log their own failures.
-bool FindRegisteredJavaHome(RegistryKey& jreKey, wxString& home)
+bool FindRegisteredJavaHome(wxString& home)
 {
+    // The registry file is read once for the whole search.
+    const Registry registry;
+    RegistryKey jreKey(registry, kJreKeyName);
+    if ( !jreKey.Exists() )
+        return false;
+
     wxString version;
     if ( !jreKey.QueryValue(kCurrentVersionValue, version) || version == kRefusedVersion )
         return false;
 
     // The version key is read without an existence test: a missing one is reported by the
     // read itself.
-    RegistryKey versionKey(wxString(kJreKeyName) + version);
+    RegistryKey versionKey(registry, wxString(kJreKeyName) + version);
     return versionKey.QueryValue(kJavaHomeValue, home);
 }
 
@@ -37,16 +44,25 @@ bool FindRegisteredJavaHome(RegistryKey& jreKey, wxString& home)
 
 bool FindJavaExecutable(wxString& javaExecutablePath)
 {
-    RegistryKey jreKey(kJreKeyName);
     wxString home;
-    if ( jreKey.Exists() && FindRegisteredJavaHome(jreKey, home) )
+    bool registered;
+    try
+    {
+        registered = FindRegisteredJavaHome(home);
+    }
+    catch ( const std::exception& )
+    {
+        // Values too large to hold: the registry names no usable JRE.
+        registered = false;
+    }
+    if ( registered )
     {
         javaExecutablePath = home + kExecutableSuffix;
         return true;
     }
 
     // Any value counts as found, even an empty one; only an absent variable does not.
-    const char* javaHome = std::getenv(kJavaHomeVariable);
+    const char* javaHome = GetStartupVariable(kJavaHomeVariable);
     if ( !javaHome )
         return false;
     javaExecutablePath = FromBytes(javaHome) + kExecutableSuffix;

@@ -20,14 +20,19 @@ bool LauncherApp::OnInit()
     LoadConfiguration();
 
     // Translation for the user's language. The toolkit's own list of catalog folders is
-    // replaced by the launcher's: LC_PATH, then the working directory.
-    m_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_DONT_LOAD_DEFAULT);
-    if ( wxTranslations* translations = wxTranslations::Get() )
+    // replaced by the launcher's: LC_PATH, then the working directory. When the language
+    // can't be set up (one the toolkit does not know, or a locale the system refuses),
+    // translation stays off and every text is English, although the toolkit would still
+    // load catalogs for it.
+    if ( m_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_DONT_LOAD_DEFAULT) )
     {
-        translations->SetLoader(new CatalogLoader(m_locale.GetCanonicalName()));
-        translations->AddStdCatalog();
+        if ( wxTranslations* translations = wxTranslations::Get() )
+        {
+            translations->SetLoader(new CatalogLoader(m_locale.GetCanonicalName()));
+            translations->AddStdCatalog();
+        }
+        m_locale.AddCatalog("launcher");
     }
-    m_locale.AddCatalog("launcher");
 
     if ( SearchJRE() )
     {

@@ -16,9 +16,8 @@
 #include <wx/utils.h>
 
 #include "platform/bytes.h"
+#include "platform/environment.h"
 #include "platform/log_text.h"
-
-extern char** environ;
 
 namespace
 {
@@ -30,7 +29,7 @@ wxString CommandLineForLog(const std::vector<std::string>& arguments)
     {
         if ( !commandLine.empty() )
             commandLine += ' ';
-        commandLine += FromBytes(argument);
+        commandLine += DisplayText(argument);
     }
     return commandLine;
 }
@@ -64,9 +63,11 @@ int SpawnProcess(const std::vector<std::string>& arguments, bool searchPath,
         flags |= POSIX_SPAWN_SETSID;
     posix_spawnattr_setflags(&attributes, flags);
 
+    // The environment that the launcher was started with, not the toolkit's additions.
+    char* const* environment = StartupEnvironment();
     const int error = searchPath
-        ? posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ)
-        : posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+        ? posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environment)
+        : posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environment);
 
     posix_spawnattr_destroy(&attributes);
     return error;

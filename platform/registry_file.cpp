@@ -4,37 +4,28 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace
 {
 
 const char kSignature[] = "Windows Registry Editor Version 5.00";
 
-// Root keys by their short names; a full name may use either form.
+// Root keys by their short names, as FoldCase gives them; a full name may use either form.
 const char* const kRootAliases[][2] =
 {
-    { "hkcr", "hkey_classes_root" },
-    { "hkcu", "hkey_current_user" },
-    { "hklm", "hkey_local_machine" },
-    { "hku", "hkey_users" },
-    { "hkcc", "hkey_current_config" },
+    { "HKCR", "HKEY_CLASSES_ROOT" },
+    { "HKCU", "HKEY_CURRENT_USER" },
+    { "HKLM", "HKEY_LOCAL_MACHINE" },
+    { "HKU", "HKEY_USERS" },
+    { "HKCC", "HKEY_CURRENT_CONFIG" },
 };
-
-std::string ToLowerAscii(const std::string& text)
-{
-    std::string lower(text);
-    for ( std::string::iterator it = lower.begin(); it != lower.end(); ++it )
-    {
-        if ( *it >= 'A' && *it <= 'Z' )
-            *it = static_cast<char>(*it - 'A' + 'a');
-    }
-    return lower;
-}
 
 // Names are compared as Windows compares them, without regard to case; the root may be
 // given by its short name.
 std::string NormaliseKeyName(const std::string& fullName)
 {
-    std::string name = ToLowerAscii(fullName);
+    std::string name = FoldCase(fullName);
     const std::string::size_type slash = name.find('\\');
     const std::string root = name.substr(0, slash);
     for ( const auto& alias : kRootAliases )
@@ -51,17 +42,6 @@ std::string NormaliseKeyName(const std::string& fullName)
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-std::string TrimBlanks(const std::string& text)
-{
-    std::string::size_type begin = 0;
-    std::string::size_type end = text.size();
-    while ( begin < end && IsBlank(text[begin]) )
-        ++begin;
-    while ( end > begin && (IsBlank(text[end - 1]) || text[end - 1] == '\r') )
-        --end;
-    return text.substr(begin, end - begin);
 }
 
 bool StartsWith(const std::string& text, std::string::size_type pos, const char* prefix)
@@ -240,8 +220,9 @@ bool ReadValueData(const std::string& data, RegistryValue& value)
     return true;
 }
 
-// Splits the text into logical lines: a hex value continued with a trailing backslash is
-// joined with the lines that follow it.
+// Splits the text into logical lines, each without its surrounding blanks and CR: a hex
+// value continued with a trailing backslash is joined with the lines that follow it. Each
+// physical line is appended once, so a value continued over many lines takes linear time.
 std::vector<std::string> LogicalLines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -252,20 +233,25 @@ std::vector<std::string> LogicalLines(const std::string& text)
         std::string::size_type end = text.find('\n', begin);
         if ( end == std::string::npos )
             end = text.size();
-        std::string line = TrimBlanks(text.substr(begin, end - begin));
+        std::string::size_type first = begin;
+        std::string::size_type last = end;
+        while ( first < last && IsBlank(text[first]) )
+            ++first;
+        while ( last > first && (IsBlank(text[last - 1]) || text[last - 1] == '\r') )
+            --last;
         begin = end + 1;
 
-        if ( continued )
-            lines.back() += line;
-        else
-            lines.push_back(line);
+        if ( !continued )
+            lines.emplace_back();
+        std::string& line = lines.back();
+        line.append(text, first, last - first);
 
-        std::string& last = lines.back();
-        continued = !last.empty() && last.back() == '\\' && last[0] != ';';
+        continued = !line.empty() && line.back() == '\\' && line[0] != ';';
         if ( continued )
         {
-            last.erase(last.size() - 1);
-            last = TrimBlanks(last);
+            line.pop_back();
+            while ( !line.empty() && IsBlank(line.back()) )
+                line.pop_back();
         }
     }
     return lines;
@@ -275,18 +261,27 @@ std::vector<std::string> LogicalLines(const std::string& text)
 
 std::string RootShortName(const std::string& rootName)
 {
-    const std::string name = ToLowerAscii(rootName);
+    const std::string name = FoldCase(rootName);
     for ( const auto& alias : kRootAliases )
     {
         if ( name == alias[0] || name == alias[1] )
-        {
-            std::string shortName(alias[0]);
-            for ( char& c : shortName )
-                c = static_cast<char>(c - 'a' + 'A');
-            return shortName;
-        }
+            return alias[0];
     }
     return std::string();
+}
+
+std::string FoldCase(const std::string& name)
+{
+    std::string folded;
+    folded.reserve(name.size());
+    WalkUtf8(name,
+             [&folded](gunichar c)
+             {
+                 char encoded[6];
+                 folded.append(encoded, g_unichar_to_utf8(g_unichar_toupper(c), encoded));
+             },
+             [&folded](unsigned char byte) { folded += static_cast<char>(byte); });
+    return folded;
 }
 
 bool RegistryFile::HasKey(const std::string& keyFullName) const
@@ -307,7 +302,7 @@ const RegistryValue* RegistryFile::FindValue(const std::string& keyFullName,
     const auto key = keys.find(NormaliseKeyName(keyFullName));
     if ( key == keys.end() )
         return nullptr;
-    const auto value = key->second.find(ToLowerAscii(valueName));
+    const auto value = key->second.find(FoldCase(valueName));
     return value == key->second.end() ? nullptr : &value->second;
 }
 
@@ -421,7 +416,7 @@ RegistryFile ParseRegistryFile(const std::string& rawText)
 
         RegistryValue value;
         if ( ReadValueData(line.substr(pos + 1), value) )
-            (*currentKey)[ToLowerAscii(name)] = value;
+            (*currentKey)[FoldCase(name)] = value;
     }
     return registry;
 }

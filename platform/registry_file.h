@@ -27,7 +27,8 @@ public:
     const RegistryValue* FindValue(const std::string& keyFullName,
                                    const std::string& valueName) const;
 
-    // Keyed by lower-cased key full name, then lower-cased value name.
+    // Keyed by the key's full name, then by the value's name, each as FoldCase gives it
+    // (and the root key by its long name).
     std::map<std::string, std::map<std::string, RegistryValue> > keys;
 };
 
@@ -39,6 +40,11 @@ RegistryFile ParseRegistryFile(const std::string& text);
 // The short name of a root key, such as "HKLM" for "HKEY_LOCAL_MACHINE" (either form, in any
 // case), or an empty string for a name that is no root key.
 std::string RootShortName(const std::string& rootName);
+
+// A key or value name folded for comparison without regard to case, as Windows compares
+// them: each character of the UTF-8 text becomes its upper-case form (Unicode's simple
+// mapping, GLib's tables), whatever the language. Bytes that are not UTF-8 stay as they are.
+std::string FoldCase(const std::string& name);
 
 // Decodes UTF-16LE bytes to UTF-8 up to the first zero character. An unpaired surrogate
 // becomes U+FFFD; an odd last byte is ignored.

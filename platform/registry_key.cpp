@@ -1,54 +1,42 @@
 #include "platform/registry_key.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <string>
 
 #include <wx/intl.h>
 #include <wx/log.h>
 
 #include "platform/bytes.h"
+#include "platform/environment.h"
+#include "platform/file_read.h"
 #include "platform/log_text.h"
-#include "platform/registry_file.h"
 
-namespace
+Registry::Registry()
+    : m_error(ENOENT)
 {
-
-// The registry as the file named by LAUNCHER_REGISTRY holds it now. Sets error to the
-// reason when there is no such file to read (then no key exists).
-RegistryFile LoadRegistry(int& error)
-{
-    const char* fileName = std::getenv("LAUNCHER_REGISTRY");
+    const char* fileName = GetStartupVariable("LAUNCHER_REGISTRY");
     if ( !fileName )
-    {
-        error = ENOENT;
-        return RegistryFile();
-    }
+        return;
 
-    errno = 0;
-    std::ifstream file(fileName, std::ios::binary);
-    if ( !file )
+    // A file that can't be read, or can't be held, is a registry without keys: nothing
+    // about it may stop the search for a runtime.
+    try
     {
-        error = errno ? errno : ENOENT;
-        return RegistryFile();
+        std::string text;
+        m_error = ReadFileBytes(fileName, FileKinds::RegularOnly, false, text);
+        if ( !m_error )
+            m_file = ParseRegistryFile(text);
     }
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    if ( file.bad() )
+    catch ( const std::exception& )
     {
-        error = EIO;
-        return RegistryFile();
+        m_file = RegistryFile();
+        m_error = ENOMEM;
     }
-    error = 0;
-    return ParseRegistryFile(text);
 }
 
-} // anonymous namespace
-
-RegistryKey::RegistryKey(const wxString& fullName)
-    : m_open(false)
+RegistryKey::RegistryKey(const Registry& registry, const wxString& fullName)
+    : m_registry(registry), m_open(false)
 {
     const int slash = fullName.Find('\\');
     if ( slash == wxNOT_FOUND )
@@ -64,34 +52,23 @@ RegistryKey::RegistryKey(const wxString& fullName)
     }
 }
 
-RegistryKey::~RegistryKey()
-{
-    // Nothing is held open between reads: the file is read afresh each time.
-}
-
 bool RegistryKey::Exists() const
 {
-    if ( m_open )
-        return true;
-    int error;
-    return LoadRegistry(error).HasKey(ToBytes(GetFullName()));
+    return m_open || m_registry.GetFile().HasKey(ToBytes(GetFullName()));
 }
 
 bool RegistryKey::QueryValue(const wxString& valueName, wxString& value)
 {
-    const wxString valueFullName = GetName() + "\\" + valueName;
-
-    int error = 0;
-    const RegistryFile registry = LoadRegistry(error);
+    const wxString shownValueName = DisplayText(ToBytes(GetName() + "\\" + valueName));
+    const RegistryFile& registry = m_registry.GetFile();
     if ( !m_open )
     {
         if ( !registry.HasKey(ToBytes(GetFullName())) )
         {
-            if ( !error )
-                error = ENOENT;
-            wxLogSysError(error, "%s", FillIn(_("Can't open registry key '%s'"), GetName()));
-            wxLogSysError(error, "%s",
-                          FillIn(_("Can't read value of '%s'"), valueFullName));
+            const int error = m_registry.GetError() ? m_registry.GetError() : ENOENT;
+            wxLogSysError(error, "%s", FillIn(_("Can't open registry key '%s'"),
+                                              DisplayText(ToBytes(GetName()))));
+            wxLogSysError(error, "%s", FillIn(_("Can't read value of '%s'"), shownValueName));
             return false;
         }
         m_open = true;
@@ -101,14 +78,14 @@ bool RegistryKey::QueryValue(const wxString& valueName, wxString& value)
         registry.FindValue(ToBytes(GetFullName()), ToBytes(valueName));
     if ( !found )
     {
-        wxLogSysError(ENOENT, "%s", FillIn(_("Can't read value of '%s'"), valueFullName));
+        wxLogSysError(ENOENT, "%s", FillIn(_("Can't read value of '%s'"), shownValueName));
         return false;
     }
 
     std::string text = found->data;
     if ( found->type == RegistryValue::ExpandString )
         text = ExpandPercentReferences(text, [](const std::string& name)
-                                             { return std::getenv(name.c_str()); });
+                                             { return GetStartupVariable(name.c_str()); });
     value = FromBytes(text);
     return true;
 }

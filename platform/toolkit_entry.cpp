@@ -1,5 +1,7 @@
-// The program's entry point. It does what the toolkit's own main() would do, with two
+// The program's entry point. It does what the toolkit's own main() would do, with three
 // differences that wxGTK 3.2 needs:
+// - the environment is saved before the toolkit starts, since wxGTK changes it (see
+//   platform/environment.h);
 // - the toolkit (and through it GTK) is handed the program name alone, so that no
 //   argument, GTK's own options such as --display included, changes anything;
 // - when OnInit returns false, wxEntry() would skip OnExit and return -1; here OnExit is
@@ -10,11 +12,16 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "platform/environment.h"
+
 int main(int argc, char** argv)
 {
     char programName[] = "launcher";
     char* toolkitArguments[] = { argc > 0 ? argv[0] : programName, NULL };
     int toolkitArgumentCount = 1;
+
+    // Before the toolkit adds to the process environment.
+    SaveStartupEnvironment();
 
     // Creates the application object through the factory and sets up GTK.
     if ( !wxEntryStart(toolkitArgumentCount, toolkitArguments) )

@@ -1,0 +1,109 @@
+#include "platform/file_read.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Closes the descriptor when it leaves scope, also when an allocation fails.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) { }
+    ~FileDescriptor() { if ( m_fd >= 0 ) close(m_fd); }
+    int Get() const { return m_fd; }
+
+private:
+    FileDescriptor(const FileDescriptor&);
+    FileDescriptor& operator=(const FileDescriptor&);
+
+    int m_fd;
+};
+
+// Reads at most limit bytes (any amount for a negative limit) into contents, appending.
+// Returns 0 or the read's error number.
+int ReadUpTo(int fd, long long limit, bool stopAtNul, std::string& contents)
+{
+    char buffer[65536];
+    for ( ;; )
+    {
+        std::size_t wanted = sizeof(buffer);
+        if ( limit >= 0 )
+        {
+            const long long left = limit - static_cast<long long>(contents.size());
+            if ( left <= 0 )
+                return 0;
+            if ( left < static_cast<long long>(wanted) )
+                wanted = static_cast<std::size_t>(left);
+        }
+
+        const ssize_t count = read(fd, buffer, wanted);
+        if ( count == 0 )
+            return 0;
+        if ( count < 0 )
+        {
+            if ( errno == EINTR )
+                continue;
+            return errno;
+        }
+
+        const std::size_t got = static_cast<std::size_t>(count);
+        if ( stopAtNul )
+        {
+            if ( const void* nul = std::memchr(buffer, '\0', got) )
+            {
+                contents.append(buffer, static_cast<const char*>(nul) - buffer);
+                return 0;
+            }
+        }
+        contents.append(buffer, got);
+    }
+}
+
+} // anonymous namespace
+
+int ReadFileBytes(const char* name, FileKinds kinds, bool stopAtNul, std::string& contents)
+{
+    contents.clear();
+
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const FileDescriptor fd(open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if ( fd.Get() < 0 )
+        return errno;
+
+    struct stat status;
+    if ( fstat(fd.Get(), &status) != 0 )
+        return errno;
+    if ( S_ISDIR(status.st_mode) )
+        return EISDIR;
+
+    const bool regular = S_ISREG(status.st_mode);
+    if ( !regular && kinds == FileKinds::RegularOnly )
+        return EINVAL;
+
+    // From here reads may wait: for the data of a FIFO's writer, or of a device.
+    const int flags = fcntl(fd.Get(), F_GETFL);
+    if ( flags < 0 || fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) < 0 )
+        return errno;
+
+    long long limit = -1;
+    if ( regular )
+    {
+        // The size at opening: a file that grows while it is read is not followed.
+        limit = status.st_size;
+        contents.reserve(static_cast<std::size_t>(limit));
+    }
+
+    const int error = ReadUpTo(fd.Get(), limit, stopAtNul, contents);
+    if ( error )
+    {
+        contents.clear();
+        contents.shrink_to_fit();
+    }
+    return error;
+}

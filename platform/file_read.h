@@ -1,0 +1,25 @@
+#ifndef PLATFORM_FILE_READ_H
+#define PLATFORM_FILE_READ_H
+
+#include <string>
+
+// Reading a file that the launcher is only given by name, whatever it turns out to be: the
+// open never waits (a FIFO without a writer opens at once) and the amount read is bounded
+// by what the file was when it was opened, so no file can hang the launcher or make it read
+// for ever.
+enum class FileKinds
+{
+    RegularOnly,        // anything else is refused with EINVAL
+    AnyButDirectory     // FIFOs and devices too; a directory is refused with EISDIR
+};
+
+// Reads the file's bytes into contents and returns 0, or returns the error number (of the
+// open, of the read, or the refusal above) with contents empty.
+// - A regular file is read up to the size that it had when it was opened.
+// - A FIFO or a device is read to its end; a FIFO without a writer reads as empty.
+// - With stopAtNul, reading ends at the first NUL byte, which is not kept, nor anything
+//   after it.
+// Throws std::bad_alloc when the contents don't fit in memory.
+int ReadFileBytes(const char* name, FileKinds kinds, bool stopAtNul, std::string& contents);
+
+#endif // PLATFORM_FILE_READ_H
