@@ -6,9 +6,7 @@
 
 #include <wx/log.h>
 
-#include "platform/bytes.h"
-
-// Collects the toolkit's log entries, as bytes, while it is the active log target; it
+// Collects the toolkit's log entries, as UTF-8, while it is the active log target; it
 // installs itself on construction and puts the previous target back on destruction.
 class CapturingLog : public wxLog
 {
@@ -23,7 +21,8 @@ protected:
     void DoLogRecord(wxLogLevel level, const wxString& message,
                      const wxLogRecordInfo& WXUNUSED(info)) wxOVERRIDE
     {
-        entries.push_back(ToBytes(message));
+        const wxScopedCharBuffer utf8 = message.utf8_str();
+        entries.push_back(std::string(utf8.data(), utf8.length()));
         levels.push_back(level);
     }
 

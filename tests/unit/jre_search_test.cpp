@@ -7,9 +7,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/bytes.h"
+#include "platform/registry_key.h"
 #include "tests/unit/capturing_log.h"
 
 namespace
@@ -48,7 +50,7 @@ private:
 const char kJreKey[] = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment]\n";
 const char kReadError[] = " (error 2: No such file or directory)";
 
-std::string Registry(const std::string& body)
+std::string RegistryText(const std::string& body)
 {
     return "Windows Registry Editor Version 5.00\n\n" + body;
 }
@@ -117,11 +119,11 @@ protected:
 
 TEST_F(JreSearchTest, RegistryThenJavaHome)
 {
-    const std::string version18 = Registry(std::string(kJreKey) +
+    const std::string version18 = RegistryText(std::string(kJreKey) +
         "\"CurrentVersion\"=\"1.8\"\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.8]\n"
         "\"JavaHome\"=\"/opt/jre 1.8\"\n");
-    const std::string version11 = Registry(std::string(kJreKey) +
+    const std::string version11 = RegistryText(std::string(kJreKey) +
         "\"CurrentVersion\"=\"1.1\"\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.1]\n"
         "\"JavaHome\"=\"/opt/jre11\"\n");
@@ -144,13 +146,44 @@ TEST_F(JreSearchTest, RegistryThenJavaHome)
     for ( const SearchCase& c : cases )
         Check(c);
 
-    // A registry file that can't be read is a registry without keys.
-    ScopedVariable registry("LAUNCHER_REGISTRY", (m_dir + "/missing.reg").c_str());
-    ScopedVariable javaHome("JAVA_HOME", nullptr);
-    CapturingLog log;
-    wxString path;
-    EXPECT_FALSE(FindJavaExecutable(path));
-    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(JreSearchTest, RegistryFileThatCannotBeReadHasNoKeys)
+{
+    // None of these may hang, read for ever or throw: each is a registry without keys, and
+    // JAVA_HOME decides, without a word in the log.
+    const std::string fifo = m_dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string names[] =
+        { m_dir + "/missing.reg", m_dir, fifo, "/dev/zero", "/proc/self/mem" };
+    for ( const std::string& name : names )
+    {
+        SCOPED_TRACE(name);
+        ScopedVariable registry("LAUNCHER_REGISTRY", name.c_str());
+        ScopedVariable javaHome("JAVA_HOME", "/opt/jre");
+        CapturingLog log;
+        wxString path;
+        EXPECT_TRUE(FindJavaExecutable(path));
+        EXPECT_EQ(ToBytes(path), "/opt/jre/bin/java");
+        EXPECT_TRUE(log.entries.empty());
+    }
+    std::remove(fifo.c_str());
+}
+
+TEST_F(JreSearchTest, KeysReadTheRegistryAsItWasLoaded)
+{
+    const std::string fileName = m_dir + "/registry.reg";
+    std::ofstream(fileName, std::ios::binary) << RegistryText(std::string(kJreKey) +
+                                                          "\"CurrentVersion\"=\"1.8\"\n");
+    ScopedVariable variable("LAUNCHER_REGISTRY", fileName.c_str());
+    const Registry registry;
+    std::remove(fileName.c_str());
+
+    RegistryKey key(registry, "HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\");
+    wxString version;
+    EXPECT_TRUE(key.Exists());
+    EXPECT_TRUE(key.QueryValue("CurrentVersion", version));
+    EXPECT_EQ(version, "1.8");
 }
 
 TEST_F(JreSearchTest, VersionTexts)
@@ -171,7 +204,7 @@ TEST_F(JreSearchTest, VersionTexts)
     };
     for ( const auto& c : cases )
     {
-        const std::string registry = Registry(std::string(kJreKey) +
+        const std::string registry = RegistryText(std::string(kJreKey) +
             "\"CurrentVersion\"=" + c.currentVersion + "\n"
             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment" +
             c.versionKey + "]\n"
@@ -187,7 +220,7 @@ TEST_F(JreSearchTest, ExpandableValuesAreExpanded)
     ScopedVariable old("JRE_TEST_OLD", "1.1");
     ScopedVariable current("JRE_TEST_CURRENT", "9");
 
-    const std::string expanded = Registry(std::string(kJreKey) +
+    const std::string expanded = RegistryText(std::string(kJreKey) +
         "\"CurrentVersion\"=" + ExpandableData("%JRE_TEST_CURRENT%") + "\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\9]\n"
         "\"JavaHome\"=" + ExpandableData("%JRE_TEST_BASE%/jre%JRE_TEST_UNSET%") + "\n");
@@ -195,7 +228,7 @@ TEST_F(JreSearchTest, ExpandableValuesAreExpanded)
             "/opt/java/jre%JRE_TEST_UNSET%/bin/java", {} });
 
     // The comparison with "1.1" sees the expanded text.
-    const std::string refused = Registry(std::string(kJreKey) +
+    const std::string refused = RegistryText(std::string(kJreKey) +
         "\"CurrentVersion\"=" + ExpandableData("%JRE_TEST_OLD%") + "\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.1]\n"
         "\"JavaHome\"=\"/opt/jre11\"\n");
@@ -203,7 +236,7 @@ TEST_F(JreSearchTest, ExpandableValuesAreExpanded)
             "/usr/lib/jvm/jre/bin/java", {} });
 
     // A plain string is not expanded.
-    const std::string plain = Registry(std::string(kJreKey) +
+    const std::string plain = RegistryText(std::string(kJreKey) +
         "\"CurrentVersion\"=\"%JRE_TEST_OLD%\"\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\%JRE_TEST_OLD%]\n"
         "\"JavaHome\"=\"%JRE_TEST_BASE%\"\n");
@@ -212,14 +245,14 @@ TEST_F(JreSearchTest, ExpandableValuesAreExpanded)
 
 TEST_F(JreSearchTest, RegistryFailuresAreLoggedAndFallBackToJavaHome)
 {
-    const std::string noVersionKey = Registry(std::string(kJreKey) +
+    const std::string noVersionKey = RegistryText(std::string(kJreKey) +
         "\"CurrentVersion\"=\"1.8\"\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.7]\n"
         "\"JavaHome\"=\"/opt/jre7\"\n");
-    const std::string noCurrentVersion = Registry(std::string(kJreKey) +
+    const std::string noCurrentVersion = RegistryText(std::string(kJreKey) +
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.8]\n"
         "\"JavaHome\"=\"/opt/jre\"\n");
-    const std::string noJavaHome = Registry(std::string(kJreKey) +
+    const std::string noJavaHome = RegistryText(std::string(kJreKey) +
         "\"CurrentVersion\"=\"1.8\"\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.8]\n"
         "\"JavaHomeX\"=\"/opt/jre\"\n");
@@ -241,4 +274,39 @@ TEST_F(JreSearchTest, RegistryFailuresAreLoggedAndFallBackToJavaHome)
     };
     for ( const SearchCase& c : cases )
         Check(c);
+
+    // Names in the messages are shown as text, not as bytes: a version "1.8-\u00FC" from a
+    // UTF-8 or a UTF-16 file, and a byte that is not UTF-8.
+    std::string utf16 = "\xFF\xFE";
+    for ( const char c : RegistryText(std::string(kJreKey) + "\"CurrentVersion\"=\"1.8-#\"\n") )
+    {
+        utf16 += c == '#' ? '\xFC' : c;
+        utf16 += '\0';
+    }
+    const std::string shown = "Can't open registry key '" + jreKeyName + "\\1.8-\xC3\xBC'" +
+                              kReadError;
+    const std::string escaped = "Can't open registry key '" + jreKeyName + "\\1.8-\\xFC'" +
+                                kReadError;
+    const struct
+    {
+        std::string registry;
+        std::string message;
+    } named[] =
+    {
+        { RegistryText(std::string(kJreKey) + "\"CurrentVersion\"=\"1.8-\xC3\xBC\"\n"), shown },
+        { utf16, shown },
+        { RegistryText(std::string(kJreKey) + "\"CurrentVersion\"=\"1.8-\xFC\"\n"), escaped },
+    };
+    for ( const auto& c : named )
+    {
+        CapturingLog log;
+        const std::string fileName = m_dir + "/registry.reg";
+        std::ofstream(fileName, std::ios::binary) << c.registry;
+        ScopedVariable variable("LAUNCHER_REGISTRY", fileName.c_str());
+        ScopedVariable javaHome("JAVA_HOME", nullptr);
+        wxString path;
+        EXPECT_FALSE(FindJavaExecutable(path));
+        ASSERT_EQ(log.entries.size(), 2u);
+        EXPECT_EQ(log.entries[0], c.message);
+    }
 }

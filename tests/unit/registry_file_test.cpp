@@ -1,5 +1,6 @@
 #include "platform/registry_file.h"
 
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -131,6 +132,53 @@ TEST(RegistryFileTest, NamesAndKeysOfValues)
     EXPECT_EQ(registry.FindValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\B", "JavaHome"), nullptr);
     EXPECT_FALSE(registry.HasKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Removed"));
     EXPECT_EQ(registry.keys.size(), 2u);
+}
+
+TEST(RegistryFileTest, NamesMatchWithoutRegardToCaseInEveryScript)
+{
+    const RegistryFile registry = ParseRegistryFile(
+        kHeader +
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\\xC3\x84-1\\\xCE\xA3\xCE\xB9\xCF\x83]\n"
+        "\"\xC3\x96l\"=\"found\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Bytes\xFF]\n");
+
+    // Ä-1 as ä-1, Σισ as σΙΣ; Öl as öL.
+    EXPECT_TRUE(registry.HasKey("hklm\\software\\\xC3\xA4-1"));
+    EXPECT_TRUE(registry.HasKey("HKLM\\SOFTWARE\\\xC3\xA4-1\\\xCF\x83\xCE\x99\xCE\xA3"));
+    const RegistryValue* value = registry.FindValue(
+        "HKLM\\SOFTWARE\\\xC3\xA4-1\\\xCF\x83\xCE\x99\xCE\xA3", "\xC3\xB6L");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->data, "found");
+
+    // Bytes that are not UTF-8 match only themselves.
+    EXPECT_TRUE(registry.HasKey("HKLM\\SOFTWARE\\bytes\xFF"));
+    EXPECT_FALSE(registry.HasKey("HKLM\\SOFTWARE\\bytes\xDF"));
+    EXPECT_FALSE(registry.HasKey("HKLM\\SOFTWARE\\\xC3\xA5-1"));
+}
+
+// A megabyte of continued hex(2) lines, as regedit wraps a long expandable value: joining them
+// must take time proportional to the text, not to the square of the number of lines.
+TEST(RegistryFileTest, LongContinuedValuesParseQuickly)
+{
+    std::string text = kHeader + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\r\n\"V\"=hex(2):";
+    std::string expected;
+    while ( text.size() < 1024 * 1024 )
+    {
+        text += "41,00,42,00,43,00,44,00,45,00,46,00,47,00,48,00,49,00,4a,00,4b,00,4c,00,\\\r\n  ";
+        expected += "ABCDEFGHIJKL";
+    }
+    text += "00,00\r\n";
+
+    const auto start = std::chrono::steady_clock::now();
+    const RegistryFile registry = ParseRegistryFile(text);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const RegistryValue* value = registry.FindValue("HKLM\\SOFTWARE\\Test", "V");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->data, expected);
+    // Well under a second even under the sanitizers; joining quadratically takes minutes.
+    EXPECT_LT(seconds, 10.0);
 }
 
 TEST(RegistryFileTest, Utf16FileAsRegeditWritesIt)
