@@ -999,11 +999,13 @@ class LauncherTestCase(unittest.TestCase):
 
     # ---- registry files
 
-    def write_registry(self, keys, name="registry.reg", line_end="\n", comment=None):
+    def write_registry(self, keys, name="registry.reg", line_end="\n", comment=None,
+                       encoding="utf-8"):
         """Writes a registry file in the Windows export text format.
 
         keys: {full key name: {value name: value}}; a str value is REG_SZ, an Expand(...) value
-        is REG_EXPAND_SZ written as hex(2).
+        is REG_EXPAND_SZ written as hex(2).  encoding "utf-16" writes UTF-16LE with its
+        byte-order mark, as regedit does.
         """
         lines = ["Windows Registry Editor Version 5.00", ""]
         if comment:
@@ -1018,7 +1020,7 @@ class LauncherTestCase(unittest.TestCase):
                     lines.append(f'{label}="{_reg_escape(value)}"')
             lines.append("")
         path = os.path.join(self.tmp, name)
-        with open(path, "w", encoding="utf-8", newline="") as f:
+        with open(path, "w", encoding=encoding, newline="") as f:
             f.write(line_end.join(lines) + line_end)
         return path
 

@@ -215,12 +215,24 @@ class HeldMessages(ChoiceLoopTestCase):
              [re.escape(f"Can't open registry key '{self.VERSION_KEY}'") + error,
               re.escape(f"Can't read value of '{self.VERSION_KEY}\\JavaHome'") + error]),
             ("key line without an equals sign", "jar = installer.jar\nbroken line\n", None, [r".*\S"]),
+            # Names are shown as text, whatever the registry file's encoding.
+            ("a version named in UTF-8", "jar = installer.jar\n",
+             {JRE_KEY: {"CurrentVersion": "1.8-\u00fc"}},
+             [re.escape(f"Can't open registry key '{self.VERSION_KEY}-\u00fc'") + error,
+              re.escape(f"Can't read value of '{self.VERSION_KEY}-\u00fc\\JavaHome'") + error]),
+            ("a version named in UTF-16", "jar = installer.jar\n",
+             ({JRE_KEY: {"CurrentVersion": "1.8-\u00fc"}}, "utf-16"),
+             [re.escape(f"Can't open registry key '{self.VERSION_KEY}-\u00fc'") + error,
+              re.escape(f"Can't read value of '{self.VERSION_KEY}-\u00fc\\JavaHome'") + error]),
             ("nothing to report", "jar = installer.jar\n", None, []),
         ]
         for name, ini, registry, patterns in cases:
             with self.case(name):
                 self.write_ini(ini)
-                env = {"LAUNCHER_REGISTRY": self.write_registry(registry)} if registry else {}
+                env = {}
+                if registry:
+                    keys, encoding = registry if isinstance(registry, tuple) else (registry, "utf-8")
+                    env["LAUNCHER_REGISTRY"] = self.write_registry(keys, encoding=encoding)
                 run = self.launch(env=env)
                 run.wait_for_window(CHOICE_TITLE)
                 if not patterns:

@@ -154,6 +154,9 @@ class UsableConfiguration(LauncherTestCase):
         ("an unset variable stays as written", "jar = ${NO_SUCH_DIR}/inst.jar\n", {},
          b"${NO_SUCH_DIR}/inst.jar"),
         ("an escaped dollar", "jar = \\\\$APP_DIR.jar\n", {"APP_DIR": "sub"}, b"$APP_DIR.jar"),
+        # The toolkit sets this one in its own environment as it starts; the user did not.
+        ("a variable that only the toolkit sets", "jar = $G_FILENAME_ENCODING.jar\n", {},
+         b"$G_FILENAME_ENCODING.jar"),
     ]
 
     def test_usable(self):

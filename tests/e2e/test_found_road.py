@@ -153,6 +153,20 @@ class JavaThatCannotStart(FoundRoadTestCase):
         self.assertNotIn(CHOICE_TITLE, run.managed_windows())
 
 
+class Environment(FoundRoadTestCase):
+
+    def test_installer_gets_the_launchers_environment_byte_for_byte(self):
+        self.installer()
+        record = os.path.join(self.tmp, "installer-environ")
+        home = self.fake_jre(script=f'cat /proc/$$/environ > "{record}"')
+        run = self.launch(env={"JAVA_HOME": home, "ODD_BYTES": b"\xff\xfe value"})
+        with open(f"/proc/{run.pid}/environ", "rb") as f:
+            launcher_environ = f.read()
+        self.assertEqual(run.wait_exit(), 0, f"stderr: {run.stderr()!r}")
+        with open(record, "rb") as f:
+            self.assertEqual(f.read(), launcher_environ)
+
+
 class ByteExactValues(FoundRoadTestCase):
 
     def test_awkward_bytes_reach_java_unchanged(self):
@@ -312,6 +326,33 @@ class Translated(FoundRoadTestCase):
         self.write_ini("; no jar here\n")
         run = self.launch(env={"JAVA_HOME": self.fake_jre(), "LANG": "de_DE.UTF-8"})
         self.assertOnlyWindowIsBox(run, APP_NAME, MSG_CONFIG_BROKEN)
+
+
+class TranslationOff(FoundRoadTestCase):
+    """A language that can't be set up leaves every text English, whatever catalogs lie
+    in the places where the launcher looks for them."""
+
+    FRENCH = {
+        "Vorlane launcher": "Lanceur Vorlane",
+        "There is no installer to launch.": "Il n'y a pas d'installateur.",
+    }
+
+    def test_language_that_cannot_be_set_up(self):
+        cases = [
+            # (name, LANG, folder of the catalog besides the working directory itself)
+            ("a language unknown to the toolkit", "xx_YY.UTF-8", "xx"),
+            ("a locale the system refuses", "fr_FR.UTF-8", "fr"),
+        ]
+        for name, lang, folder in cases:
+            with self.case(name):
+                if harness.locale_available(lang):
+                    self.skipTest(f"{lang} is generated on this machine")
+                self.write_catalog(self.FRENCH, lang_dir=folder)
+                shutil.copy(os.path.join(self.cwd, folder, "LC_MESSAGES", "launcher.mo"),
+                            self.cwd)
+                self.write_ini("jar = missing.jar\n")
+                run = self.launch(env={"JAVA_HOME": self.fake_jre(), "LANG": lang})
+                self.assertFailsWithBox(run, MSG_NO_INSTALLER)
 
 
 if __name__ == "__main__":
