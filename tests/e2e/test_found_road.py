@@ -159,7 +159,9 @@ class Environment(FoundRoadTestCase):
         self.installer()
         record = os.path.join(self.tmp, "installer-environ")
         home = self.fake_jre(script=f'cat /proc/$$/environ > "{record}"')
-        run = self.launch(env={"JAVA_HOME": home, "ODD_BYTES": b"\xff\xfe value"})
+        # GTK drops DESKTOP_STARTUP_ID from its own environment; the installer still gets it.
+        run = self.launch(env={"JAVA_HOME": home, "ODD_BYTES": b"\xff\xfe value",
+                               "DESKTOP_STARTUP_ID": "launcher-1_TIME0"})
         with open(f"/proc/{run.pid}/environ", "rb") as f:
             launcher_environ = f.read()
         self.assertEqual(run.wait_exit(), 0, f"stderr: {run.stderr()!r}")
