@@ -114,6 +114,8 @@ const GrammarCase GRAMMAR_CASES[] = {
     { "BackslashInHeaderRemoved", "[w\\in32]\njar=x", "x", "", "", "", {} },
     { "BlanksInsideBracketsBelongToName", "[ win32 ]\njar=x", "", "", "", "",
       { { " win32 ", "jar", "x" } } },
+    { "LeadingBlankBelongsToName", "[ win32]\njar=x", "", "", "", "",
+      { { " win32", "jar", "x" }, { "win32", "jar", nullptr } } },
     { "SubgroupIsNotWin32", "[win32/x]\njar=x", "", "", "", "",
       { { "win32/x", "jar", "x" }, { "/WIN32/X/", "jar", "x" } } },
     { "EscapedSlashIsPartOfName", "[win32\\/x]\njar=x", "", "", "", "",
@@ -124,6 +126,11 @@ const GrammarCase GRAMMAR_CASES[] = {
       "w", "t", "d", "", {} },
     { "GroupOpenedTwiceAccumulates", "[win32]\njar=a\n[]\njre=t\n[Win32]\ndownload=d",
       "a", "t", "d", "", {} },
+    // Only ASCII letters match without regard to case: not Latin-1 bytes, not UTF-8.
+    { "BytesAbove127KeepTheirCase", "K\xC4Y=1\nk\xE4y=2\n\xC3\x84=3\n\xC3\xA4=4\n[G\xC4]\njar=x",
+      "", "", "", "",
+      { { "", "k\xC4y", "1" }, { "", "K\xE4Y", "2" }, { "", "\xC3\x84", "3" },
+        { "", "\xC3\xA4", "4" }, { "g\xC4", "jar", "x" }, { "g\xE4", "jar", nullptr } } },
 
     // Key lines.
     { "SlashInKeyIsLiteral", "win32/jar=x", "", "", "", "", { { "", "win32/jar", "x" } } },
@@ -138,6 +145,9 @@ const GrammarCase GRAMMAR_CASES[] = {
     { "SecondImmutableLineIgnored", "!JAR=a.jar\n!jar=b.jar\n", "a.jar", "", "", "W2", {} },
     { "PlainThenImmutable", "jar=a\n!jar=b\njar=c\n", "b", "", "", "W2 W3", {} },
     { "ImmutableOnlyInItsGroup", "!jar=a\n[win32]\njar=b", "b", "", "", "", {} },
+    { "IndentedImmutableLine", " \t!jar=a\njar=b", "a", "", "", "W2", {} },
+    { "ImmutableWhenGroupOpenedAgain", "[win32]\n!jar=a\n[]\njre=t\n[WIN32]\njar=b",
+      "a", "t", "", "W6", {} },
     { "RepeatedKeyLaterWins", "jar=a.jar\njar=b.jar\n", "b.jar", "", "", "W2", {} },
     { "RepeatedKeyIgnoringCase", "jar=a.jar\n\nJAR=b.jar\n", "b.jar", "", "", "W3", {} },
 
