@@ -1,7 +1,6 @@
 #include "platform/file_read.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -12,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/unit/temp_dir.h"
+
 namespace
 {
 
@@ -20,21 +21,14 @@ class FileReadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/file_read_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         std::ofstream(m_dir + "/text", std::ios::binary) << std::string("jar = a\0tail", 12);
         ASSERT_EQ(mkdir((m_dir + "/folder").c_str(), 0755), 0);
         ASSERT_EQ(mkfifo((m_dir + "/fifo").c_str(), 0644), 0);
         ASSERT_EQ(symlink("/dev/zero", (m_dir + "/zeros").c_str()), 0);
     }
 
-    void TearDown() override
-    {
-        EXPECT_EQ(std::system(("rm -rf '" + m_dir + "'").c_str()), 0);
-    }
-
-    std::string m_dir;
+    const TempDir m_folder{"file_read_test"};
+    const std::string m_dir = m_folder.Path();
 };
 
 } // anonymous namespace

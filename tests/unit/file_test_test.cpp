@@ -1,6 +1,5 @@
 #include "platform/file_test.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -8,11 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/unit/temp_dir.h"
+
 TEST(IsExistingFileTest, AnyEntryButADirectory)
 {
-    char pattern[] = "/tmp/file_test_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const TempDir folder("file_test_test");
+    const std::string& dir = folder.Path();
     std::ofstream(dir + "/installer.jar") << "jar";
     std::ofstream(dir + "/*");
     ASSERT_EQ(mkdir((dir + "/folder.jar").c_str(), 0755), 0);
@@ -49,5 +49,4 @@ TEST(IsExistingFileTest, AnyEntryButADirectory)
         EXPECT_EQ(IsExistingFile(c.name), c.exists) << c.name;
 
     EXPECT_EQ(chdir(previous), 0);
-    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }

@@ -13,6 +13,7 @@
 #include "platform/bytes.h"
 #include "platform/registry_key.h"
 #include "tests/unit/capturing_log.h"
+#include "tests/unit/temp_dir.h"
 
 namespace
 {
@@ -81,19 +82,6 @@ struct SearchCase
 class JreSearchTest : public ::testing::Test
 {
 protected:
-    void SetUp() wxOVERRIDE
-    {
-        char pattern[] = "/tmp/jre_search_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-
-    void TearDown() wxOVERRIDE
-    {
-        std::remove((m_dir + "/registry.reg").c_str());
-        rmdir(m_dir.c_str());
-    }
-
     void Check(const SearchCase& c)
     {
         SCOPED_TRACE(c.name);
@@ -112,7 +100,8 @@ protected:
             EXPECT_EQ(level, wxLOG_Error);
     }
 
-    std::string m_dir;
+    const TempDir m_folder{"jre_search_test"};
+    const std::string m_dir = m_folder.Path();
 };
 
 } // anonymous namespace
@@ -167,7 +156,6 @@ TEST_F(JreSearchTest, RegistryFileThatCannotBeReadHasNoKeys)
         EXPECT_EQ(ToBytes(path), "/opt/jre/bin/java");
         EXPECT_TRUE(log.entries.empty());
     }
-    std::remove(fifo.c_str());
 }
 
 TEST_F(JreSearchTest, KeysReadTheRegistryAsItWasLoaded)

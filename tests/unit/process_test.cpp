@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "tests/unit/capturing_log.h"
+#include "tests/unit/temp_dir.h"
 
 namespace
 {
@@ -56,10 +57,6 @@ class ProcessTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/process_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-
         // Records its arguments (each ended by a zero byte) and its working directory into
         // files named by RECORD, which it finds in the environment it inherited.
         m_recorder = m_dir + "/record args";
@@ -74,8 +71,6 @@ protected:
     void TearDown() override
     {
         unsetenv("RECORD");
-        const std::string command = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
     std::vector<std::string> RecordedArguments() const
@@ -89,7 +84,8 @@ protected:
         return arguments;
     }
 
-    std::string m_dir;
+    const TempDir m_folder{"process_test"};
+    const std::string m_dir = m_folder.Path();
     std::string m_recorder;
 };
 
