@@ -10,8 +10,8 @@ namespace
 // The first existing catalog file for the domain and locale name, or an empty string.
 std::string FindCatalogFile(const wxString& domain, const wxString& localeName)
 {
-    const std::vector<std::string> paths =
-        CatalogSearchPaths(domain.ToStdString(), localeName.ToStdString(), GetStartupVariable("LC_PATH"));
+    const std::vector<std::string> paths = CatalogSearchPaths(
+        domain.ToStdString(), localeName.ToStdString(), GetStartupVariable("LC_PATH"));
     for ( size_t n = 0; n < paths.size(); ++n )
     {
         if ( IsExistingFile(paths[n]) )

@@ -21,7 +21,8 @@ bool IsNameCharacter(char c)
 
 EnvironmentLookup ProcessEnvironment()
 {
-    return [](const std::string& name) -> const char* { return GetStartupVariable(name.c_str()); };
+    return [](const std::string& name) -> const char*
+           { return GetStartupVariable(name.c_str()); };
 }
 
 std::string ExpandEnvironment(const std::string& value, const EnvironmentLookup& lookup)

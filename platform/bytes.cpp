@@ -1,5 +1,6 @@
 #include "platform/bytes.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/utf8.h"

@@ -23,7 +23,8 @@ public:
     ~TempDir()
     {
         nftw(m_path.c_str(),
-             [](const char* name, const struct stat*, int, struct FTW*) { return std::remove(name); },
+             [](const char* name, const struct stat*, int, struct FTW*)
+             { return std::remove(name); },
              16, FTW_DEPTH | FTW_PHYS);
     }
 
