@@ -53,6 +53,9 @@ SELECTOR_TITLE = "Please choose a 'java' executable"
 
 JRE_KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\JavaSoft\Java Runtime Environment"
 
+# The window manager's settings: among them, new windows go to the top left corner.
+WM_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
+
 # A property of the root window that the harness changes to learn that its record of the
 # managed windows has caught up (Desktop.catch_up).
 SYNC_PROPERTY = "E2E_HARNESS_SYNC"
@@ -305,7 +308,7 @@ class Desktop:
         self.bus_address = address.strip().decode()
 
     def _start_wm(self):
-        self._spawn(["openbox", "--sm-disable"],
+        self._spawn(["openbox", "--sm-disable", "--config-file", WM_CONFIG],
                     stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.root, "openbox.log"), "wb"))
         if not poll(lambda: subprocess.run(["wmctrl", "-m"], env=self.base_env(), stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL).returncode == 0, timeout=15):

@@ -41,6 +41,11 @@ def x_display(args):
                           text=True, timeout=seconds(10)).stdout
 
 
+def x_property(window, name):
+    return subprocess.run(["xprop", "-id", window.xid, name], capture_output=True, text=True,
+                          env=harness.desktop().base_env(), timeout=seconds(10)).stdout
+
+
 class ChoiceDialogTestCase(LauncherTestCase):
 
     def show_dialog(self, config, env=None):
@@ -62,6 +67,27 @@ class ChoiceDialogTestCase(LauncherTestCase):
             self.assertEqual([name for name, _, checked in items(window) if checked], [text])
             return window
         return eventually(selected, timeout)
+
+    def assertCentred(self, window, screen_size):
+        """The program put the window in the middle of the screen, within 2 pixels.
+
+        openbox centres a dialog without a parent by itself, whatever its placement policy,
+        unless the program gave a position of its own: so the program's position must be in
+        the window's size hints.  The toolkit centres the window with the window manager's
+        frame, or without it when it does not know the frame yet (at a first show): the
+        frame's corner stands at one of the two places or between them."""
+        self.assertRegex(x_property(window, "WM_NORMAL_HINTS"), r"(program|user) specified location",
+                         "the program gave no position of its own: the window manager placed the window")
+        extents = re.search(r"= (\d+), (\d+), (\d+), (\d+)", x_property(window, "_NET_FRAME_EXTENTS"))
+        self.assertIsNotNone(extents, "the window manager has not framed the window")
+        left, right, top, bottom = (int(v) for v in extents.groups())
+        x, y, width, height = window.inside
+        for axis, corner, size, frame, screen in (("x", x - left, width, left + right, screen_size[0]),
+                                                  ("y", y - top, height, top + bottom, screen_size[1])):
+            framed, bare = (screen - size - frame) / 2, (screen - size) / 2
+            self.assertTrue(framed - 2 <= corner <= bare + 2,
+                            f"the frame's corner is at {axis} = {corner}, not centred "
+                            f"({framed:g} with the frame, {bare:g} without)")
 
     def assertNothingStarted(self):
         # A program started without waiting may still be on its way when the launcher ends.
@@ -86,7 +112,7 @@ class Contents(ChoiceDialogTestCase):
     ]
 
     def test_items_texts_and_focus_for_each_configuration(self):
-        screen_w, screen_h = (int(v) for v in x_display(["getdisplaygeometry"]).split())
+        screen = tuple(int(v) for v in x_display(["getdisplaygeometry"]).split())
         for name, config, expected in self.CONFIGURATIONS:
             with self.case(name):
                 run, _ = self.show_dialog(config)
@@ -99,13 +125,10 @@ class Contents(ChoiceDialogTestCase):
                     self.assertEqual([b.name for b in w.buttons], [OK])
                     focused = [c.name for c in w.controls if "FOCUSED" in c.states]
                     self.assertEqual(focused, [OK], "the keyboard focus is not on the Ok button")
-                    # Centred on the screen (the frame's title bar shifts it a little).
-                    x, y, width, height = w.inside
-                    self.assertLessEqual(abs(x + width / 2 - screen_w / 2), 10)
-                    self.assertLessEqual(abs(y + height / 2 - screen_h / 2), 30)
+                    # Centred on the screen by the program itself.
+                    self.assertCentred(w, screen)
                     # The window icon offers the three sizes of the program's own images.
-                    icon = subprocess.run(["xprop", "-id", w.xid, "_NET_WM_ICON"], capture_output=True,
-                                          text=True, env=harness.desktop().base_env()).stdout
+                    icon = x_property(w, "_NET_WM_ICON")
                     sizes = {(int(a), int(b)) for a, b in re.findall(r"Icon \((\d+) x (\d+)\)", icon)}
                     self.assertEqual(sizes, {(16, 16), (32, 32), (48, 48)})
                     self.assertEqual(items(w), expected)
