@@ -12,8 +12,8 @@ sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 
 import harness  # noqa: E402
 from harness import (APP_NAME, CHOICE_TITLE, FOUND_MESSAGE, ITEM_INSTALL, ITEM_LOCATE,  # noqa: E402
-                     JRE_KEY, MSG_NO_BROWSER, MSG_NO_JRE_INSTALL, SELECTOR_TITLE,
-                     LauncherTestCase, eventually)
+                     JRE_KEY, MSG_LAUNCH_FAILED, MSG_NO_BROWSER, MSG_NO_INSTALLER, MSG_NO_JRE_INSTALL,
+                     SELECTOR_TITLE, LauncherTestCase, eventually)
 
 ADDRESS = "https://example.org/java/download"
 LOG_ERROR_CAPTION = APP_NAME + " Error"
@@ -171,17 +171,27 @@ class FailedStart(ChoiceLoopTestCase):
         def not_executable():
             os.chmod(self.fake_on_path("jre-setup"), 0o644)
 
+        def installer():
+            open(os.path.join(self.cwd, "installer.jar"), "wb").close()
+
         cases = [
-            # (name, launcher.ini lines, setup, environment, item or None for Enter, message)
+            # (name, launcher.ini lines, setup, environment, item or None for Enter,
+            #  file typed into the file selector or None, message)
             ("JRE installation program missing", "jre = /nonexistent/jre-setup --silent\n",
-             None, {}, ITEM_INSTALL, MSG_NO_JRE_INSTALL),
+             None, {}, ITEM_INSTALL, None, MSG_NO_JRE_INSTALL),
             ("JRE installation program not executable", "jre = jre-setup\n",
-             not_executable, {}, ITEM_INSTALL, MSG_NO_JRE_INSTALL),
+             not_executable, {}, ITEM_INSTALL, None, MSG_NO_JRE_INSTALL),
             # The launcher itself is started by its full path.
             ("no xdg-open on PATH", f"download = {ADDRESS}\n",
-             None, {"PATH": "fake-bin"}, None, MSG_NO_BROWSER),
+             None, {"PATH": "fake-bin"}, None, None, MSG_NO_BROWSER),
+            # The file selector takes a name that does not exist, in a folder that does.
+            ("a located java that does not exist", "", installer, {}, ITEM_LOCATE,
+             "{tmp}/no-such-java", MSG_LAUNCH_FAILED),
+            # The archive is looked for before the located java would be started.
+            ("a located java without the installer archive", "", self.fake_jre, {}, ITEM_LOCATE,
+             "{tmp}/jre/bin/java", MSG_NO_INSTALLER),
         ]
-        for name, config, setup, env, item, message in cases:
+        for name, config, setup, env, item, typed, message in cases:
             with self.case(name):
                 self.write_ini("jar = installer.jar\n" + config)
                 if setup:
@@ -194,12 +204,18 @@ class FailedStart(ChoiceLoopTestCase):
                     run.press_button("Ok", window=CHOICE_TITLE)
                 else:
                     run.key("Return", window=CHOICE_TITLE)
+                if typed:
+                    run.wait_for_window(SELECTOR_TITLE)
+                    run.key("ctrl+l", window=SELECTOR_TITLE)
+                    run.type_text(typed.format(tmp=self.tmp))
+                    run.key("Return")
                 self.assertMessageBox(run, APP_NAME, message)
                 eventually(lambda: self.assertNotIn(CHOICE_TITLE, visible_titles(run)))
                 run.press_button("OK")
                 self.assertEqual(run.wait_exit(), 1)
-                self.assertEqual(run.managed_windows(), [CHOICE_TITLE, APP_NAME])
-                self.assertEqual(self.calls("jre-setup"), [])
+                self.assertEqual(run.managed_windows(),
+                                 [CHOICE_TITLE] + [SELECTOR_TITLE] * bool(typed) + [APP_NAME])
+                self.assertEqual(os.listdir(self.records), [], "a program was started")
 
 
 class HeldMessages(ChoiceLoopTestCase):
