@@ -333,13 +333,18 @@ class Translation(ChoiceDialogTestCase):
         if not harness.locale_available("de_DE.UTF-8"):
             self.skipTest("no de_DE.UTF-8 locale: run tests/e2e/setup-locale.sh as root")
         self.write_catalog(self.GERMAN)
-        run, w = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n", env={"LANG": "de_DE.UTF-8"})
+        run, _ = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n", env={"LANG": "de_DE.UTF-8"})
         de = self.GERMAN
-        self.assertEqual((w.name, w.title), (CHOICE_TITLE, CHOICE_TITLE))
-        self.assertEqual(w.labels, [de[EXPLANATION], de[CHOICES_LABEL]])
-        self.assertEqual(items(w), [(de[DOWNLOAD], True, True), (de[LOCATE], True, False),
-                                    (de[INSTALL], True, False)])
-        self.assertEqual([b.name for b in w.buttons], [de[OK]])
+
+        def translated():
+            w = run.wait_for_window(CHOICE_TITLE)
+            self.assertEqual((w.name, w.title), (CHOICE_TITLE, CHOICE_TITLE))
+            self.assertEqual(w.labels, [de[EXPLANATION], de[CHOICES_LABEL]])
+            self.assertEqual(items(w), [(de[DOWNLOAD], True, True), (de[LOCATE], True, False),
+                                        (de[INSTALL], True, False)])
+            self.assertEqual([b.name for b in w.buttons], [de[OK]])
+
+        eventually(translated)
         run.close_window(CHOICE_TITLE)
         self.assertEqual(run.wait_exit(), 0)
 
