@@ -53,6 +53,13 @@ SELECTOR_TITLE = "Please choose a 'java' executable"
 
 JRE_KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\JavaSoft\Java Runtime Environment"
 
+# The window manager's settings: among them, new windows go to the top left corner.
+WM_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
+
+# A property of the root window that the harness changes to learn that its record of the
+# managed windows has caught up (Desktop.catch_up).
+SYNC_PROPERTY = "E2E_HARNESS_SYNC"
+
 
 def seconds(value):
     """A bound in seconds, stretched by E2E_TIMEOUT_SCALE for slow machines."""
@@ -66,6 +73,44 @@ def debug(*args):
 
 class HarnessError(AssertionError):
     """A bounded wait ran out, or the desktop could not be brought up."""
+
+
+class LauncherEnded(HarnessError):
+    """The launcher ended while one of its windows was awaited: no wait can bring it."""
+
+
+# --------------------------------------------------------------------------------------
+# Waiting for a state.  A window's state read once may be one that the window manager or
+# the toolkit has not caught up with yet (on a busy machine, for a second or more): every
+# check of window state waits for the expected state until its deadline, then judges the
+# last state read.
+
+def poll(read, until=bool, timeout=10, interval=0.1):
+    """Calls read() until until(its result) holds or timeout seconds (scaled) have passed;
+    returns the last result, which the caller judges."""
+    deadline = time.monotonic() + seconds(timeout)
+    while True:
+        state = read()
+        if until(state) or time.monotonic() > deadline:
+            return state
+        time.sleep(interval)
+
+
+def eventually(check, timeout=10):
+    """Calls check(), a function that reads state afresh and asserts on it, until it passes or
+    timeout seconds (scaled) have passed; then its last failure stands.  Returns what check
+    returned.  The assertions stay as strict as they are: only the moment of judging moves."""
+    def attempt():
+        try:
+            return True, check()
+        except LauncherEnded:
+            raise
+        except AssertionError as failure:
+            return False, failure
+    passed, result = poll(attempt, lambda outcome: outcome[0], timeout)
+    if not passed:
+        raise result
+    return result
 
 
 # --------------------------------------------------------------------------------------
@@ -164,7 +209,9 @@ class Desktop:
         self.display = None
         self.bus_address = None
         self.history = []          # (time, window id, title, pid) in the order windows were managed
-        self._history_lock = threading.Lock()
+        self._history_lock = threading.Condition()
+        self._syncs_sent = 0
+        self._syncs_seen = 0
         self._spy = None
         self.atspi = None
 
@@ -261,66 +308,107 @@ class Desktop:
         self.bus_address = address.strip().decode()
 
     def _start_wm(self):
-        self._spawn(["openbox", "--sm-disable"],
+        self._spawn(["openbox", "--sm-disable", "--config-file", WM_CONFIG],
                     stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.root, "openbox.log"), "wb"))
-        deadline = time.monotonic() + seconds(15)
-        while time.monotonic() < deadline:
-            if subprocess.run(["wmctrl", "-m"], env=self.base_env(), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL).returncode == 0:
-                return
-            time.sleep(0.1)
-        raise HarnessError("openbox did not come up")
+        if not poll(lambda: subprocess.run(["wmctrl", "-m"], env=self.base_env(), stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL).returncode == 0, timeout=15):
+            raise HarnessError("openbox did not come up")
 
     def _start_atspi(self):
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                     stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.root, "atspi.log"), "wb"))
-        deadline = time.monotonic() + seconds(15)
-        while time.monotonic() < deadline:
+
+        def up():
             out = subprocess.run(
                 ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                  "org.a11y.Bus.GetAddress"], env=self.base_env(), capture_output=True)
-            if out.returncode == 0 and b"unix:" in out.stdout:
-                return
-            time.sleep(0.1)
-        raise HarnessError("the accessibility bus did not come up")
+            return out.returncode == 0 and b"unix:" in out.stdout
+        if not poll(up, timeout=15):
+            raise HarnessError("the accessibility bus did not come up")
 
     # ---- the window manager's list of client windows, in the order they appeared
 
     def _start_spy(self):
         env = self.base_env()
+        # The spy also watches a property of the harness's own (xprop watches only properties
+        # that exist when it starts): see catch_up.
+        self._set_sync(0)
         # xprop writes through stdio: line buffering, or the lines come late.
-        self._spy = self._spawn(["stdbuf", "-oL", "xprop", "-root", "-spy", "_NET_CLIENT_LIST"], env=env,
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self._spy = self._spawn(
+            ["stdbuf", "-oL", "xprop", "-root", "-spy", "_NET_CLIENT_LIST", SYNC_PROPERTY],
+            env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         thread = threading.Thread(target=self._read_spy, daemon=True)
         thread.start()
 
+    def _set_sync(self, number):
+        subprocess.run(["xprop", "-root", "-f", SYNC_PROPERTY, "32c", "-set", SYNC_PROPERTY, str(number)],
+                       env=self.base_env(), check=True, timeout=seconds(10))
+
+    def catch_up(self):
+        """Returns once the record of managed windows holds every change of the window
+        manager's list made before the call.
+
+        The X server reports property changes in the order it made them: once the spy has
+        reported the harness's own change, it has reported every earlier one too."""
+        with self._history_lock:
+            self._syncs_sent += 1
+            number = self._syncs_sent
+        self._set_sync(number)
+        with self._history_lock:
+            if not self._history_lock.wait_for(lambda: self._syncs_seen >= number, seconds(10)):
+                raise HarnessError("the record of managed windows did not catch up within 10 s")
+
     def _read_spy(self):
-        # X reuses window ids once a client has gone: a window is new when it was not in
-        # the previous list.
+        # X gives the id of a window that has gone to the next program's window, and xprop
+        # prints the list as it is when it gets to it: two quick changes may come as one, and
+        # the list may still name a gone window whose id a new window that the window manager
+        # has not taken on yet holds.  So a window is new when its id and process were not in
+        # the previous list, and only once the window manager has taken it on (WM_STATE).  A
+        # window gone before it could be described is new when its id was not there.
         previous = set()
         for line in self._spy.stdout:
-            ids = [wid.decode() for wid in re.findall(rb"0x[0-9a-fA-F]+", line)]
-            new = [wid for wid in ids if wid not in previous]
-            previous = set(ids)
-            for wid in new:
-                title, pid = self._describe_window(wid)
+            if line.startswith(SYNC_PROPERTY.encode()):
+                m = re.search(rb"= (\d+)", line)
                 with self._history_lock:
-                    self.history.append((time.monotonic(), wid, title, pid))
-                debug("window managed:", wid, repr(title), pid)
+                    self._syncs_seen = max(self._syncs_seen, int(m.group(1)) if m else 0)
+                    self._history_lock.notify_all()
+                continue
+            ids = [wid.decode() for wid in re.findall(rb"0x[0-9a-fA-F]+", line)]
+            current = set()
+            for wid in ids:
+                described = self._describe_window(wid)
+                if described is None:
+                    title = pid = None
+                    known = wid in {w for w, _ in previous}
+                else:
+                    title, pid, managed = described
+                    if not managed:
+                        continue
+                    known = (wid, pid) in previous
+                current.add((wid, pid))
+                if not known:
+                    with self._history_lock:
+                        self.history.append((time.monotonic(), wid, title, pid))
+                    debug("window managed:", wid, repr(title), pid)
+            previous = current
 
     def _describe_window(self, wid):
-        out = subprocess.run(["xprop", "-id", wid, "_NET_WM_NAME", "_NET_WM_PID"],
-                             env=self.base_env(), capture_output=True).stdout
+        """(title, process id, taken on by the window manager) of a window; None when it is gone."""
+        out = subprocess.run(["xprop", "-id", wid, "_NET_WM_NAME", "_NET_WM_PID", "WM_STATE"],
+                             env=self.base_env(), capture_output=True)
+        if out.returncode != 0:
+            return None
         title = None
-        m = re.search(rb'_NET_WM_NAME\([^)]*\) = "(.*)"', out)
+        m = re.search(rb'_NET_WM_NAME\([^)]*\) = "(.*)"', out.stdout)
         if m:
             # xprop writes UTF-8 as it is or as octal escapes: undo both.
             title = m.group(1).decode("unicode_escape").encode("latin-1").decode("utf-8", "replace")
         pid = None
-        m = re.search(rb"_NET_WM_PID\(CARDINAL\) = (\d+)", out)
+        m = re.search(rb"_NET_WM_PID\(CARDINAL\) = (\d+)", out.stdout)
         if m:
             pid = int(m.group(1))
-        return title, pid
+        managed = re.search(rb"window state: (Normal|Iconic)", out.stdout) is not None
+        return title, pid, managed
 
     def history_since(self, mark):
         with self._history_lock:
@@ -603,6 +691,9 @@ class LauncherRun:
             if "SHOWING" in window.states or "VISIBLE" in window.states:
                 result.append(window)
         self._attach_titles(result)
+        # A window counts once the window manager has taken it on: before that its title is
+        # unknown and its place on the screen and its focus are not settled.
+        result = [window for window in result if window.title is not None]
         for window in result:
             key = (window.role, window.title)
             if key not in [(w.role, w.title) for w in self.seen]:
@@ -610,13 +701,21 @@ class LauncherRun:
         return result
 
     def x_windows(self):
-        """(window id, title) of the launcher's managed X windows, in the order they were mapped."""
-        out = subprocess.run(["wmctrl", "-l", "-p"], env=desktop().base_env(), capture_output=True,
+        """(window id, title) of the launcher's managed X windows on the screen, in the order
+        they were mapped."""
+        env = desktop().base_env()
+        out = subprocess.run(["wmctrl", "-l", "-p"], env=env, capture_output=True,
                              timeout=seconds(10)).stdout.decode("utf-8", "replace")
+        # The window manager's list may still name a gone window whose id the launcher's new
+        # window holds (X gives ids again): that one counts once the window manager has
+        # mapped it.
+        shown = {int(wid) for wid in subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)], env=env, capture_output=True,
+            timeout=seconds(10)).stdout.split()}
         found = []
         for line in out.splitlines():
             m = re.match(r"^(0x[0-9a-fA-F]+)\s+(-?\d+)\s+(\d+)\s+(\S+) (.*)$", line)
-            if m and int(m.group(3)) == self.pid:
+            if m and int(m.group(3)) == self.pid and int(m.group(1), 16) in shown:
                 found.append((m.group(1), m.group(5)))
         return found
 
@@ -641,66 +740,59 @@ class LauncherRun:
 
     def wait_for_window(self, title, timeout=10):
         """Waits until a visible window with this exact title is there; returns its snapshot."""
-        deadline = time.monotonic() + seconds(timeout)
-        while True:
+        def read():
             for window in self._windows_now():
                 if window.title == title and window.controls:
                     return window
             if self.popen.poll() is not None:
-                raise HarnessError(
+                raise LauncherEnded(
                     f"the launcher ended (status {self.popen.returncode}) before window {title!r} "
                     f"came; stderr: {self.stderr()!r}")
-            if time.monotonic() > deadline:
-                raise HarnessError(
-                    f"no window {title!r} within {timeout} s; windows: {self.describe_windows()}; "
-                    f"managed: {self.managed_windows()}")
-            time.sleep(0.1)
-
-    def wait_for_any_window(self, timeout=10):
-        deadline = time.monotonic() + seconds(timeout)
-        while True:
-            windows = self._windows_now()
-            if windows and windows[0].controls:
-                return windows[0]
-            if self.popen.poll() is not None:
-                raise HarnessError(f"the launcher ended (status {self.popen.returncode}) without a window")
-            if time.monotonic() > deadline:
-                raise HarnessError(f"no window within {timeout} s")
-            time.sleep(0.1)
+            return None
+        window = poll(read, timeout=timeout)
+        if window is None:
+            raise HarnessError(
+                f"no window {title!r} within {timeout} s; windows: {self.describe_windows()}; "
+                f"managed: {self.managed_windows()}")
+        return window
 
     def read_message_box(self, timeout=10):
-        """Waits for a message box of the launcher; returns (caption, text)."""
-        deadline = time.monotonic() + seconds(timeout)
-        while True:
+        """Waits for a message box of the launcher; returns (caption, text).
+
+        Only a box that the window manager has taken on counts: its caption is then known."""
+        def read():
             for window in self._windows_now():
                 # The launcher's error box is a plain dialog window with the error icon; the
                 # toolkit's own log boxes are alerts.
                 is_box = window.role == "alert" or (
-                    window.role in ("frame", "dialog") and window.title != "Ombrel Installer Helper")
+                    window.role in ("frame", "dialog") and window.title != CHOICE_TITLE)
                 if is_box and window.labels and window.buttons:
                     return window.title, "\n".join(window.labels)
             if self.popen.poll() is not None:
-                raise HarnessError(
+                raise LauncherEnded(
                     f"the launcher ended (status {self.popen.returncode}) without a message box; "
                     f"stdout {self.stdout()!r}, stderr {self.stderr()!r}")
-            if time.monotonic() > deadline:
-                raise HarnessError(f"no message box within {timeout} s; windows: {self.describe_windows()}")
-            time.sleep(0.1)
+            return None
+        box = poll(read, timeout=timeout)
+        if box is None:
+            raise HarnessError(f"no message box within {timeout} s; windows: {self.describe_windows()}")
+        return box
 
     def press_button(self, name, window=None, timeout=10):
         """Presses a push button through its accessible action (window: a title to look in)."""
-        deadline = time.monotonic() + seconds(timeout)
-        while True:
+        def read():
             for w in self._windows_now():
-                if window is not None and w.title != window:
-                    continue
-                for c in w.buttons:
-                    if _mnemonic_free(c.name) == name:
-                        self._do_action(c.acc)
-                        return
-            if self.popen.poll() is not None or time.monotonic() > deadline:
-                raise HarnessError(f"no button {name!r} to press; windows: {self.describe_windows()}")
-            time.sleep(0.1)
+                if window is None or w.title == window:
+                    for c in w.buttons:
+                        if _mnemonic_free(c.name) == name:
+                            return c
+            if self.popen.poll() is not None:
+                raise LauncherEnded(f"the launcher ended before button {name!r} could be pressed")
+            return None
+        button = poll(read, timeout=timeout)
+        if button is None:
+            raise HarnessError(f"no button {name!r} to press; windows: {self.describe_windows()}")
+        self._do_action(button.acc)
 
     @staticmethod
     def _do_action(acc):
@@ -722,7 +814,7 @@ class LauncherRun:
 
     def managed_windows(self):
         """Titles of the windows that the window manager managed since the start, in order."""
-        time.sleep(0.05)
+        desktop().catch_up()
         return [title for (_, _, title, pid) in desktop().history_since(self.mark)]
 
     # ---- X side
@@ -743,9 +835,11 @@ class LauncherRun:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def _xwindow(self, title):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
-                             env=desktop().base_env(), capture_output=True, timeout=seconds(10))
-        ids = out.stdout.split()
+        def read():
+            return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
+                                  env=desktop().base_env(), capture_output=True,
+                                  timeout=seconds(10)).stdout.split()
+        ids = poll(read)
         if not ids:
             raise HarnessError(f"no X window titled {title!r}")
         return ids[-1].decode()
@@ -989,13 +1083,10 @@ class LauncherTestCase(unittest.TestCase):
         return sorted(found, key=lambda c: c.start)
 
     def wait_for_call(self, name="java", timeout=10):
-        deadline = time.monotonic() + seconds(timeout)
-        while time.monotonic() < deadline:
-            calls = self.calls(name)
-            if calls:
-                return calls[0]
-            time.sleep(0.05)
-        raise HarnessError(f"{name} was not started within {timeout} s")
+        calls = poll(lambda: self.calls(name), timeout=timeout, interval=0.05)
+        if not calls:
+            raise HarnessError(f"{name} was not started within {timeout} s")
+        return calls[0]
 
     # ---- registry files
 
@@ -1052,12 +1143,15 @@ class LauncherTestCase(unittest.TestCase):
 
     # ---- assertions
 
+    def assertMessageBox(self, run, caption, text, timeout=10):
+        """The launcher shows a message box with this caption and text."""
+        eventually(lambda: self.assertEqual(run.read_message_box(timeout), (caption, text)), timeout)
+
     def assertOnlyWindowIsBox(self, run, caption, text):
         """The launcher's first and only window is the error box with this caption and text,
         and pressing its OK button ends the run with status 1."""
-        got = run.read_message_box()
-        self.assertEqual(got, (caption, text))
-        self.assertEqual([w.title for w in run.list_windows()], [caption])
+        self.assertMessageBox(run, caption, text)
+        eventually(lambda: self.assertEqual([w.title for w in run.list_windows()], [caption]))
         run.press_button("OK")
         self.assertEqual(run.wait_exit(), 1)
         self.assertEqual([w.title for w in run.seen], [caption])

@@ -12,7 +12,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 
 import harness  # noqa: E402
 from harness import (CHOICE_TITLE, ITEM_DOWNLOAD as DOWNLOAD, ITEM_INSTALL as INSTALL,  # noqa: E402
-                     ITEM_LOCATE as LOCATE, SELECTOR_TITLE, LauncherTestCase, seconds)
+                     ITEM_LOCATE as LOCATE, SELECTOR_TITLE, LauncherTestCase, eventually, poll, seconds)
 
 EXPLANATION = ("The software that you are trying to install requires a Java Runtime Environment.\n"
                "The Java Runtime Environment could not be detected on your computer but it can be "
@@ -41,6 +41,11 @@ def x_display(args):
                           text=True, timeout=seconds(10)).stdout
 
 
+def x_property(window, name):
+    return subprocess.run(["xprop", "-id", window.xid, name], capture_output=True, text=True,
+                          env=harness.desktop().base_env(), timeout=seconds(10)).stdout
+
+
 class ChoiceDialogTestCase(LauncherTestCase):
 
     def show_dialog(self, config, env=None):
@@ -57,13 +62,32 @@ class ChoiceDialogTestCase(LauncherTestCase):
         return self.wait_selected(run, text)
 
     def wait_selected(self, run, text, timeout=5):
-        deadline = time.monotonic() + seconds(timeout)
-        while True:
+        def selected():
             window = run.wait_for_window(CHOICE_TITLE)
-            selected = [name for name, _, checked in items(window) if checked]
-            if selected == [text] or time.monotonic() > deadline:
-                self.assertEqual(selected, [text])
-                return window
+            self.assertEqual([name for name, _, checked in items(window) if checked], [text])
+            return window
+        return eventually(selected, timeout)
+
+    def assertCentred(self, window, screen_size):
+        """The program put the window in the middle of the screen, within 2 pixels.
+
+        openbox centres a dialog without a parent by itself, whatever its placement policy,
+        unless the program gave a position of its own: so the program's position must be in
+        the window's size hints.  The toolkit centres the window with the window manager's
+        frame, or without it when it does not know the frame yet (at a first show): the
+        frame's corner stands at one of the two places or between them."""
+        self.assertRegex(x_property(window, "WM_NORMAL_HINTS"), r"(program|user) specified location",
+                         "the program gave no position of its own: the window manager placed the window")
+        extents = re.search(r"= (\d+), (\d+), (\d+), (\d+)", x_property(window, "_NET_FRAME_EXTENTS"))
+        self.assertIsNotNone(extents, "the window manager has not framed the window")
+        left, right, top, bottom = (int(v) for v in extents.groups())
+        x, y, width, height = window.inside
+        for axis, corner, size, frame, screen in (("x", x - left, width, left + right, screen_size[0]),
+                                                  ("y", y - top, height, top + bottom, screen_size[1])):
+            framed, bare = (screen - size - frame) / 2, (screen - size) / 2
+            self.assertTrue(framed - 2 <= corner <= bare + 2,
+                            f"the frame's corner is at {axis} = {corner}, not centred "
+                            f"({framed:g} with the frame, {bare:g} without)")
 
     def assertNothingStarted(self):
         # A program started without waiting may still be on its way when the launcher ends.
@@ -88,26 +112,28 @@ class Contents(ChoiceDialogTestCase):
     ]
 
     def test_items_texts_and_focus_for_each_configuration(self):
-        screen_w, screen_h = (int(v) for v in x_display(["getdisplaygeometry"]).split())
+        screen = tuple(int(v) for v in x_display(["getdisplaygeometry"]).split())
         for name, config, expected in self.CONFIGURATIONS:
             with self.case(name):
-                run, w = self.show_dialog(config)
-                self.assertEqual((w.role, w.name, w.title), ("frame", CHOICE_TITLE, CHOICE_TITLE))
-                self.assertEqual(w.labels, [EXPLANATION, CHOICES_LABEL])
-                w.control("panel", CHOICES_LABEL)
-                self.assertEqual([b.name for b in w.buttons], [OK])
-                focused = [c.name for c in w.controls if "FOCUSED" in c.states]
-                self.assertEqual(focused, [OK], "the keyboard focus is not on the Ok button")
-                # Centred on the screen (the frame's title bar shifts it a little).
-                x, y, width, height = w.inside
-                self.assertLessEqual(abs(x + width / 2 - screen_w / 2), 10)
-                self.assertLessEqual(abs(y + height / 2 - screen_h / 2), 30)
-                # The window icon offers the three sizes of the program's own images.
-                icon = subprocess.run(["xprop", "-id", w.xid, "_NET_WM_ICON"], capture_output=True,
-                                      text=True, env=harness.desktop().base_env()).stdout
-                sizes = {(int(a), int(b)) for a, b in re.findall(r"Icon \((\d+) x (\d+)\)", icon)}
-                self.assertEqual(sizes, {(16, 16), (32, 32), (48, 48)})
-                self.assertEqual(items(w), expected)
+                run, _ = self.show_dialog(config)
+
+                def shown_as_expected():
+                    w = run.wait_for_window(CHOICE_TITLE)
+                    self.assertEqual((w.role, w.name, w.title), ("frame", CHOICE_TITLE, CHOICE_TITLE))
+                    self.assertEqual(w.labels, [EXPLANATION, CHOICES_LABEL])
+                    w.control("panel", CHOICES_LABEL)
+                    self.assertEqual([b.name for b in w.buttons], [OK])
+                    focused = [c.name for c in w.controls if "FOCUSED" in c.states]
+                    self.assertEqual(focused, [OK], "the keyboard focus is not on the Ok button")
+                    # Centred on the screen by the program itself.
+                    self.assertCentred(w, screen)
+                    # The window icon offers the three sizes of the program's own images.
+                    icon = x_property(w, "_NET_WM_ICON")
+                    sizes = {(int(a), int(b)) for a, b in re.findall(r"Icon \((\d+) x (\d+)\)", icon)}
+                    self.assertEqual(sizes, {(16, 16), (32, 32), (48, 48)})
+                    self.assertEqual(items(w), expected)
+
+                eventually(shown_as_expected)
                 self.assertNothingStarted()
                 run.close_window(CHOICE_TITLE)
                 self.assertEqual(run.wait_exit(), 0)
@@ -161,19 +187,19 @@ class Confirming(ChoiceDialogTestCase):
         run.click(w.control("radio button", DOWNLOAD))
         time.sleep(0.5)
         self.wait_selected(run, LOCATE)
-        # ... nor any key that moves between the items or chooses the focused one.
-        seen = []
-        for keys in ("Up", "Left", "Home", "Page_Up", "space", "Down", "space", "Up", "space",
-                     "Right", "space", "Left", "space", "End", "Up", "space"):
+        # ... nor any key that moves between the items or chooses the focused one.  The arrows
+        # move the keyboard focus between the items that can be chosen, space selects the
+        # focused one: the keys do reach the other item that can be chosen.
+        steps = [
+            # (keys, the item selected after them)
+            ("Up", LOCATE), ("Left", LOCATE), ("Home", LOCATE), ("Page_Up", LOCATE), ("space", LOCATE),
+            ("Down", LOCATE), ("space", INSTALL), ("Up", INSTALL), ("space", LOCATE),
+            ("Right", LOCATE), ("space", INSTALL), ("Left", INSTALL), ("space", LOCATE),
+            ("End", LOCATE), ("Up", LOCATE), ("space", LOCATE),
+        ]
+        for keys, selected in steps:
             run.key(keys, window=CHOICE_TITLE)
-            time.sleep(0.2)
-            w = run.wait_for_window(CHOICE_TITLE)
-            selected = [name for name, _, checked in items(w) if checked]
-            self.assertEqual(len(selected), 1, f"after {keys}: {items(w)}")
-            self.assertNotEqual(selected, [DOWNLOAD], f"{keys} selected the disabled download item")
-            seen += selected
-        # The keys do reach the other item that can be chosen.
-        self.assertIn(INSTALL, seen)
+            self.wait_selected(run, selected)
         # Confirming never starts a download.
         run.press_button(OK, window=CHOICE_TITLE)
         time.sleep(1)
@@ -185,8 +211,12 @@ class Closing(ChoiceDialogTestCase):
 
     def test_closing_the_window_ends_the_run_without_carrying_out_anything(self):
         def window_menu_close(run):
+            def active():
+                return "ACTIVE" in run.wait_for_window(CHOICE_TITLE).states
+            eventually(lambda: self.assertTrue(active(), "the dialog is not the active window"))
             run.key("alt+space", window=CHOICE_TITLE)
-            time.sleep(0.5)
+            # The open window menu takes the keyboard from the dialog.
+            eventually(lambda: self.assertFalse(active(), "the window menu did not open"))
             run.key("c")
 
         def close_box_after_a_cancelled_file_selector(run):
@@ -239,42 +269,48 @@ class SizeAndLayout(ChoiceDialogTestCase):
                 offset(w.control("panel", CHOICES_LABEL), w),
                 offset(w.button(OK), w))
 
-    def resize(self, run, width, height, expect):
+    def resize(self, run, width, height):
         x_display(["windowsize", run._xwindow(CHOICE_TITLE), str(width), str(height)])
-        deadline = time.monotonic() + seconds(5)
-        while True:
-            layout = self.layout(run)
-            if layout[0][2:] == expect or time.monotonic() > deadline:
-                return layout
-            time.sleep(0.1)
 
     def test_first_size_is_the_minimum_and_the_radio_box_takes_the_growth(self):
         run, _ = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n")
-        first, text, radio, button = self.layout(run)
-        width, height = first[2:]
-        # Fitted: a 10-pixel border around each of the three, stacked top to bottom.
-        self.assertEqual(text[:2], (10, 10))
-        self.assertEqual((radio[0], radio[2]), (10, width - 20))
-        self.assertEqual(radio[1], text[1] + text[3] + 20)
-        self.assertEqual(button[1], radio[1] + radio[3] + 20)
-        self.assertEqual(button[1] + button[3] + 10, height)
-        self.assertLessEqual(abs(button[0] + button[2] / 2 - width / 2), 1)
 
-        # It cannot be made smaller than its first size.
-        time.sleep(0.3)
-        shrunk = self.resize(run, width // 2, height // 2, (width // 2, height // 2))
+        def fitted():
+            first, text, radio, button = self.layout(run)
+            width, height = first[2:]
+            # Fitted: a 10-pixel border around each of the three, stacked top to bottom.
+            self.assertEqual(text[:2], (10, 10))
+            self.assertEqual((radio[0], radio[2]), (10, width - 20))
+            self.assertEqual(radio[1], text[1] + text[3] + 20)
+            self.assertEqual(button[1], radio[1] + radio[3] + 20)
+            self.assertEqual(button[1] + button[3] + 10, height)
+            self.assertLessEqual(abs(button[0] + button[2] / 2 - width / 2), 1)
+            return first, text, radio, button
+
+        first, text, radio, button = eventually(fitted)
+        width, height = first[2:]
+
+        # It cannot be made smaller than its first size: the request is refused, however long
+        # one waits.
+        self.resize(run, width // 2, height // 2)
+        shrunk = poll(lambda: self.layout(run), lambda layout: layout[0][2:] != (width, height),
+                      timeout=5)
         self.assertEqual(shrunk[0][2:], (width, height), "the dialog became smaller than its first size")
 
         # Enlarged, all the growth goes to the radio box; the text stays at the top left and
         # the button stays centred, both at their natural size.
-        grown = self.resize(run, width + 200, height + 150, (width + 200, height + 150))
-        (_, _, new_width, new_height), new_text, new_radio, new_button = grown
-        self.assertEqual((new_width, new_height), (width + 200, height + 150))
-        self.assertEqual(new_text, text)
-        self.assertEqual(new_radio, (10, radio[1], new_width - 20, radio[3] + 150))
-        self.assertEqual(new_button[2:], button[2:])
-        self.assertLessEqual(abs(new_button[0] + new_button[2] / 2 - new_width / 2), 1)
-        self.assertEqual(new_button[1] + new_button[3] + 10, new_height)
+        self.resize(run, width + 200, height + 150)
+
+        def grown():
+            (_, _, new_width, new_height), new_text, new_radio, new_button = self.layout(run)
+            self.assertEqual((new_width, new_height), (width + 200, height + 150))
+            self.assertEqual(new_text, text)
+            self.assertEqual(new_radio, (10, radio[1], new_width - 20, radio[3] + 150))
+            self.assertEqual(new_button[2:], button[2:])
+            self.assertLessEqual(abs(new_button[0] + new_button[2] / 2 - new_width / 2), 1)
+            self.assertEqual(new_button[1] + new_button[3] + 10, new_height)
+
+        eventually(grown)
 
         run.close_window(CHOICE_TITLE)
         self.assertEqual(run.wait_exit(), 0)
@@ -297,13 +333,18 @@ class Translation(ChoiceDialogTestCase):
         if not harness.locale_available("de_DE.UTF-8"):
             self.skipTest("no de_DE.UTF-8 locale: run tests/e2e/setup-locale.sh as root")
         self.write_catalog(self.GERMAN)
-        run, w = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n", env={"LANG": "de_DE.UTF-8"})
+        run, _ = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n", env={"LANG": "de_DE.UTF-8"})
         de = self.GERMAN
-        self.assertEqual((w.name, w.title), (CHOICE_TITLE, CHOICE_TITLE))
-        self.assertEqual(w.labels, [de[EXPLANATION], de[CHOICES_LABEL]])
-        self.assertEqual(items(w), [(de[DOWNLOAD], True, True), (de[LOCATE], True, False),
-                                    (de[INSTALL], True, False)])
-        self.assertEqual([b.name for b in w.buttons], [de[OK]])
+
+        def translated():
+            w = run.wait_for_window(CHOICE_TITLE)
+            self.assertEqual((w.name, w.title), (CHOICE_TITLE, CHOICE_TITLE))
+            self.assertEqual(w.labels, [de[EXPLANATION], de[CHOICES_LABEL]])
+            self.assertEqual(items(w), [(de[DOWNLOAD], True, True), (de[LOCATE], True, False),
+                                        (de[INSTALL], True, False)])
+            self.assertEqual([b.name for b in w.buttons], [de[OK]])
+
+        eventually(translated)
         run.close_window(CHOICE_TITLE)
         self.assertEqual(run.wait_exit(), 0)
 

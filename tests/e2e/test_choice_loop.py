@@ -12,8 +12,8 @@ sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 
 import harness  # noqa: E402
 from harness import (APP_NAME, CHOICE_TITLE, FOUND_MESSAGE, ITEM_INSTALL, ITEM_LOCATE,  # noqa: E402
-                     JRE_KEY, MSG_NO_BROWSER, MSG_NO_JRE_INSTALL, SELECTOR_TITLE,
-                     LauncherTestCase, seconds)
+                     JRE_KEY, MSG_LAUNCH_FAILED, MSG_NO_BROWSER, MSG_NO_INSTALLER, MSG_NO_JRE_INSTALL,
+                     SELECTOR_TITLE, LauncherTestCase, eventually)
 
 ADDRESS = "https://example.org/java/download"
 LOG_ERROR_CAPTION = APP_NAME + " Error"
@@ -29,11 +29,8 @@ class ChoiceLoopTestCase(LauncherTestCase):
     def choose(self, run, item):
         """Clicks a radio item of the dialog and waits until it is the selected one."""
         run.click(run.wait_for_window(CHOICE_TITLE).control("radio button", item))
-        deadline = time.monotonic() + seconds(5)
-        while run.wait_for_window(CHOICE_TITLE).selected_items != [item]:
-            if time.monotonic() > deadline:
-                self.fail(f"clicking {item!r} did not select it")
-            time.sleep(0.1)
+        eventually(lambda: self.assertEqual(run.wait_for_window(CHOICE_TITLE).selected_items, [item],
+                                            f"clicking {item!r} did not select it"), timeout=5)
 
     def held_messages(self, run, caption=LOG_ERROR_CAPTION, save="Save"):
         """Waits for the toolkit's display of held messages; returns their texts, oldest first.
@@ -45,12 +42,13 @@ class ChoiceLoopTestCase(LauncherTestCase):
         # Several messages: the log window shows the last one and lists all of them under
         # "Details", in a list that accessibility does not read; its Save button writes them.
         run.key("Tab space", window=caption)
-        deadline = time.monotonic() + seconds(5)
-        while "SHOWING" not in box.button(save).states:
-            if time.monotonic() > deadline:
-                self.fail("the log window's details did not open")
-            time.sleep(0.1)
+
+        def details_open():
             box = run.wait_for_window(caption)
+            self.assertIn("SHOWING", box.button(save).states, "the log window's details did not open")
+            return box
+
+        box = eventually(details_open, timeout=5)
         # With the mouse: a file selector opened from an accessible button press holds up
         # every later accessibility request.
         run.click(box.button(save))
@@ -59,11 +57,9 @@ class ChoiceLoopTestCase(LauncherTestCase):
         run.key("ctrl+a", window=SAVE_LOG_TITLE)
         run.type_text(saved)
         run.key("Return")
-        deadline = time.monotonic() + seconds(5)
-        while not (os.path.exists(saved) and os.path.getsize(saved)) or SAVE_LOG_TITLE in visible_titles(run):
-            if time.monotonic() > deadline:
-                self.fail("the log window did not save its messages")
-            time.sleep(0.1)
+        eventually(lambda: self.assertTrue(
+            os.path.exists(saved) and os.path.getsize(saved) and SAVE_LOG_TITLE not in visible_titles(run),
+            "the log window did not save its messages"), timeout=5)
         with open(saved, encoding="utf-8") as f:
             return [re.sub(r"^\d\d:\d\d:\d\d: ", "", line) for line in f.read().splitlines()]
 
@@ -89,10 +85,14 @@ class LocateJava(ChoiceLoopTestCase):
             run.press_button("Ok", window=CHOICE_TITLE)
             run.wait_for_window(SELECTOR_TITLE)
             cancel()
-            w = run.wait_for_window(CHOICE_TITLE)
-            self.assertEqual(w.selected_items, [ITEM_LOCATE], f"selection after cancelling with {name}")
-            self.assertEqual(w.inside, first_place, f"place after cancelling with {name}")
-            self.assertNotIn(SELECTOR_TITLE, visible_titles(run))
+
+            def back_as_it_was():
+                w = run.wait_for_window(CHOICE_TITLE)
+                self.assertEqual(w.selected_items, [ITEM_LOCATE], f"selection after cancelling with {name}")
+                self.assertEqual(w.inside, first_place, f"place after cancelling with {name}")
+                self.assertNotIn(SELECTOR_TITLE, visible_titles(run))
+
+            eventually(back_as_it_was)
 
         run.press_button("Ok", window=CHOICE_TITLE)
         run.wait_for_window(SELECTOR_TITLE)
@@ -102,7 +102,7 @@ class LocateJava(ChoiceLoopTestCase):
         call = self.wait_for_call("java")
         # The installer runs while the dialog stays hidden.
         self.assertTrue(run.running(), "the launcher did not wait for the installer")
-        self.assertNotIn(CHOICE_TITLE, visible_titles(run))
+        eventually(lambda: self.assertNotIn(CHOICE_TITLE, visible_titles(run)))
         self.assertEqual(run.wait_exit(timeout=15), 0)
 
         self.assertEqual(call.program, os.fsencode(java))
@@ -171,17 +171,27 @@ class FailedStart(ChoiceLoopTestCase):
         def not_executable():
             os.chmod(self.fake_on_path("jre-setup"), 0o644)
 
+        def installer():
+            open(os.path.join(self.cwd, "installer.jar"), "wb").close()
+
         cases = [
-            # (name, launcher.ini lines, setup, environment, item or None for Enter, message)
+            # (name, launcher.ini lines, setup, environment, item or None for Enter,
+            #  file typed into the file selector or None, message)
             ("JRE installation program missing", "jre = /nonexistent/jre-setup --silent\n",
-             None, {}, ITEM_INSTALL, MSG_NO_JRE_INSTALL),
+             None, {}, ITEM_INSTALL, None, MSG_NO_JRE_INSTALL),
             ("JRE installation program not executable", "jre = jre-setup\n",
-             not_executable, {}, ITEM_INSTALL, MSG_NO_JRE_INSTALL),
+             not_executable, {}, ITEM_INSTALL, None, MSG_NO_JRE_INSTALL),
             # The launcher itself is started by its full path.
             ("no xdg-open on PATH", f"download = {ADDRESS}\n",
-             None, {"PATH": "fake-bin"}, None, MSG_NO_BROWSER),
+             None, {"PATH": "fake-bin"}, None, None, MSG_NO_BROWSER),
+            # The file selector takes a name that does not exist, in a folder that does.
+            ("a located java that does not exist", "", installer, {}, ITEM_LOCATE,
+             "{tmp}/no-such-java", MSG_LAUNCH_FAILED),
+            # The archive is looked for before the located java would be started.
+            ("a located java without the installer archive", "", self.fake_jre, {}, ITEM_LOCATE,
+             "{tmp}/jre/bin/java", MSG_NO_INSTALLER),
         ]
-        for name, config, setup, env, item, message in cases:
+        for name, config, setup, env, item, typed, message in cases:
             with self.case(name):
                 self.write_ini("jar = installer.jar\n" + config)
                 if setup:
@@ -194,12 +204,18 @@ class FailedStart(ChoiceLoopTestCase):
                     run.press_button("Ok", window=CHOICE_TITLE)
                 else:
                     run.key("Return", window=CHOICE_TITLE)
-                self.assertEqual(run.read_message_box(), (APP_NAME, message))
-                self.assertNotIn(CHOICE_TITLE, visible_titles(run))
+                if typed:
+                    run.wait_for_window(SELECTOR_TITLE)
+                    run.key("ctrl+l", window=SELECTOR_TITLE)
+                    run.type_text(typed.format(tmp=self.tmp))
+                    run.key("Return")
+                self.assertMessageBox(run, APP_NAME, message)
+                eventually(lambda: self.assertNotIn(CHOICE_TITLE, visible_titles(run)))
                 run.press_button("OK")
                 self.assertEqual(run.wait_exit(), 1)
-                self.assertEqual(run.managed_windows(), [CHOICE_TITLE, APP_NAME])
-                self.assertEqual(self.calls("jre-setup"), [])
+                self.assertEqual(run.managed_windows(),
+                                 [CHOICE_TITLE] + [SELECTOR_TITLE] * bool(typed) + [APP_NAME])
+                self.assertEqual(os.listdir(self.records), [], "a program was started")
 
 
 class HeldMessages(ChoiceLoopTestCase):
@@ -245,7 +261,7 @@ class HeldMessages(ChoiceLoopTestCase):
                     for pattern, message in zip(patterns, messages):
                         self.assertRegex(message, pattern)
                     self.assertEqual(run.managed_windows()[:2], [CHOICE_TITLE, LOG_ERROR_CAPTION])
-                    self.assertIn(CHOICE_TITLE, visible_titles(run))
+                    eventually(lambda: self.assertIn(CHOICE_TITLE, visible_titles(run)))
                     run.press_button("OK", window=LOG_ERROR_CAPTION)
                 # The dialog goes on as usual.
                 run.close_window(CHOICE_TITLE)
@@ -288,8 +304,8 @@ class BrokenCatalogs(ChoiceLoopTestCase):
             f.write(b"not a catalog" * 10)
         self.write_ini("jar = installer.jar\n")
         run = self.launch(env={"LANG": "de_DE.UTF-8"})
-        window = run.wait_for_window(CHOICE_TITLE)
-        self.assertIn(ITEM_LOCATE, [c.name for c in window.controls])
+        eventually(lambda: self.assertIn(ITEM_LOCATE,
+                                         [c.name for c in run.wait_for_window(CHOICE_TITLE).controls]))
         messages = self.held_messages(run, caption=APP_NAME + " Warning", save="Speichern")
         self.assertEqual(sum("is not a valid message catalog" in m for m in messages), 1, messages)
         run.press_button("OK", window=APP_NAME + " Warning")

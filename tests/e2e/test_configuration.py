@@ -116,8 +116,7 @@ class LargeConfiguration(LauncherTestCase):
         # A jar value far longer than any file name: no such installer, and no crash.
         self.write_ini(b"jar = " + b"a" * (6 * 1024 * 1024) + b".jar\n")
         run = self.launch(env={"JAVA_HOME": self.fake_jre()})
-        caption, text = run.read_message_box(timeout=30)
-        self.assertEqual((caption, text), (APP_NAME, MSG_NO_INSTALLER))
+        self.assertMessageBox(run, APP_NAME, MSG_NO_INSTALLER, timeout=30)
         run.press_button("OK")
         self.assertEqual(run.wait_exit(), 1)
         self.assertEqual(run.stdout(), FOUND_MESSAGE)

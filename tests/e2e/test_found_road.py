@@ -303,7 +303,7 @@ class RealInstaller(FoundRoadTestCase):
 
 
 class Translated(FoundRoadTestCase):
-    """A German catalog in the working directory, in a German locale."""
+    """German catalogs, in a German locale."""
 
     GERMAN = {
         "Vorlane launcher": "Startprogramm für Vorlane",
@@ -312,6 +312,11 @@ class Translated(FoundRoadTestCase):
         "The configuration file could not be found.": "Die Konfigurationsdatei wurde nicht gefunden.",
         "SearchJRE found a VM. Launch the java installer.": "SearchJRE hat eine VM gefunden.",
     }
+    # Other translations of the same texts.
+    OTHER_GERMAN = {
+        "Vorlane launcher": "Vorlane-Startprogramm",
+        "There is no installer to launch.": "Kein Installationsprogramm zum Starten vorhanden.",
+    }
 
     def setUp(self):
         super().setUp()
@@ -319,12 +324,27 @@ class Translated(FoundRoadTestCase):
             self.skipTest("the de_DE.UTF-8 locale is not there: run tests/e2e/setup-locale.sh")
 
     def test_fatal_error_after_start_up_is_translated(self):
-        self.write_catalog(self.GERMAN)
-        self.write_ini("jar = missing.jar\n")
-        run = self.launch(env={"JAVA_HOME": self.fake_jre(), "LANG": "de_DE.UTF-8"})
-        self.assertOnlyWindowIsBox(run, "Startprogramm für Vorlane",
-                                   "Es gibt kein Installationsprogramm, das gestartet werden könnte.")
-        self.assertEqual(run.stdout(), FOUND_MESSAGE)
+        cases = [
+            # (name, {folder in the case's folder: translations of a catalog there},
+            #  LC_PATH's folder or None, the box's caption and text)
+            ("a catalog in the working directory", {"work": self.GERMAN}, None,
+             ("Startprogramm für Vorlane",
+              "Es gibt kein Installationsprogramm, das gestartet werden könnte.")),
+            ("the catalog in LC_PATH comes before the one in the working directory",
+             {"locale": self.OTHER_GERMAN, "work": self.GERMAN}, "locale",
+             ("Vorlane-Startprogramm", "Kein Installationsprogramm zum Starten vorhanden.")),
+        ]
+        for name, catalogs, lc_path, (caption, text) in cases:
+            with self.case(name):
+                for folder, translations in catalogs.items():
+                    self.write_catalog(translations, base=os.path.join(self.tmp, folder))
+                self.write_ini("jar = missing.jar\n")
+                env = {"JAVA_HOME": self.fake_jre(), "LANG": "de_DE.UTF-8"}
+                if lc_path:
+                    env["LC_PATH"] = os.path.join(self.tmp, lc_path)
+                run = self.launch(env=env)
+                self.assertOnlyWindowIsBox(run, caption, text)
+                self.assertEqual(run.stdout(), FOUND_MESSAGE)
 
     def test_configuration_errors_stay_english(self):
         self.write_catalog(self.GERMAN)
