@@ -1032,6 +1032,8 @@ class LauncherTestCase(unittest.TestCase):
             popen = subprocess.Popen([launcher, *args], cwd=cwd or self.cwd, env=full,
                                      stdin=subprocess.DEVNULL, stdout=out, stderr=err)
         run = LauncherRun(self, popen, stdout_path, stderr_path, mark)
+        # The environment block the launcher was started with, as execve got it.
+        run.environ = b"".join(k + b"=" + v + b"\0" for k, v in full.items())
         if ini_before is not None:
             run.ini_path, run.ini_before = ini_path, ini_before
         self.runs.append(run)

@@ -162,11 +162,9 @@ class Environment(FoundRoadTestCase):
         # GTK drops DESKTOP_STARTUP_ID from its own environment; the installer still gets it.
         run = self.launch(env={"JAVA_HOME": home, "ODD_BYTES": b"\xff\xfe value",
                                "DESKTOP_STARTUP_ID": "launcher-1_TIME0"})
-        with open(f"/proc/{run.pid}/environ", "rb") as f:
-            launcher_environ = f.read()
         self.assertEqual(run.wait_exit(), 0, f"stderr: {run.stderr()!r}")
         with open(record, "rb") as f:
-            self.assertEqual(f.read(), launcher_environ)
+            self.assertEqual(f.read(), run.environ)
 
 
 class ByteExactValues(FoundRoadTestCase):
