@@ -4,6 +4,7 @@
 // when one fails, it names the property and aborts.
 
 #include "platform/registry_file.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -64,22 +65,17 @@ private:
 std::string Respell(const std::string& name, CaseChoices& choices)
 {
     std::string respelt;
-    const char* p = name.data();
-    const char* const end = p + name.size();
-    while ( p != end )
-    {
-        const gunichar c = g_utf8_get_char_validated(p, end - p);
-        if ( c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) )
-        {
-            respelt += *p++;
-            continue;
-        }
-        const gunichar other = choices.Next() ? g_unichar_tolower(c) : g_unichar_toupper(c);
-        const gunichar chosen = g_unichar_toupper(other) == g_unichar_toupper(c) ? other : c;
-        char encoded[6];
-        respelt.append(encoded, g_unichar_to_utf8(chosen, encoded));
-        p = g_utf8_next_char(p);
-    }
+    WalkUtf8(name,
+             [&](gunichar c)
+             {
+                 const gunichar other =
+                     choices.Next() ? g_unichar_tolower(c) : g_unichar_toupper(c);
+                 const gunichar chosen =
+                     g_unichar_toupper(other) == g_unichar_toupper(c) ? other : c;
+                 char encoded[6];
+                 respelt.append(encoded, g_unichar_to_utf8(chosen, encoded));
+             },
+             [&](unsigned char byte) { respelt += static_cast<char>(byte); });
     return respelt;
 }
 
