@@ -49,32 +49,6 @@ bool StartsWith(const std::string& text, std::string::size_type pos, const char*
     return text.compare(pos, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code)
-{
-    if ( code < 0x80 )
-    {
-        out += static_cast<char>(code);
-    }
-    else if ( code < 0x800 )
-    {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else if ( code < 0x10000 )
-    {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Reads a quoted text starting at pos (which holds the opening quote): a backslash makes the
 // next character literal, which covers the \\ and \" of the format. On success pos is just
 // past the closing quote.
@@ -275,11 +249,7 @@ std::string FoldCase(const std::string& name)
     std::string folded;
     folded.reserve(name.size());
     WalkUtf8(name,
-             [&folded](gunichar c)
-             {
-                 char encoded[6];
-                 folded.append(encoded, g_unichar_to_utf8(g_unichar_toupper(c), encoded));
-             },
+             [&folded](gunichar c) { AppendUtf8(folded, g_unichar_toupper(c)); },
              [&folded](unsigned char byte) { folded += static_cast<char>(byte); });
     return folded;
 }

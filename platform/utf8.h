@@ -5,6 +5,13 @@
 
 #include <glib.h>
 
+// Appends a character to UTF-8 text.
+inline void AppendUtf8(std::string& text, gunichar c)
+{
+    char encoded[6];
+    text.append(encoded, g_unichar_to_utf8(c, encoded));
+}
+
 // Walks bytes as UTF-8 text: calls onCharacter with each character that is validly encoded
 // (as a gunichar), and onByte with each byte that is not part of one, in order.
 template <typename OnCharacter, typename OnByte>

@@ -72,8 +72,7 @@ std::string Respell(const std::string& name, CaseChoices& choices)
                      choices.Next() ? g_unichar_tolower(c) : g_unichar_toupper(c);
                  const gunichar chosen =
                      g_unichar_toupper(other) == g_unichar_toupper(c) ? other : c;
-                 char encoded[6];
-                 respelt.append(encoded, g_unichar_to_utf8(chosen, encoded));
+                 AppendUtf8(respelt, chosen);
              },
              [&](unsigned char byte) { respelt += static_cast<char>(byte); });
     return respelt;
