@@ -22,12 +22,6 @@ SavedEnvironment& Saved()
     return environment;
 }
 
-char* const* CurrentEnvironment()
-{
-    const SavedEnvironment& environment = Saved();
-    return environment.saved ? environment.pointers.data() : environ;
-}
-
 } // anonymous namespace
 
 void SaveStartupEnvironment()
@@ -52,7 +46,7 @@ const char* GetStartupVariable(const char* name)
         return nullptr;
 
     // The first entry of that name, as getenv finds it.
-    for ( char* const* entry = CurrentEnvironment(); entry && *entry; ++entry )
+    for ( char* const* entry = StartupEnvironment(); entry && *entry; ++entry )
     {
         if ( std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=' )
             return *entry + length + 1;
@@ -62,5 +56,6 @@ const char* GetStartupVariable(const char* name)
 
 char* const* StartupEnvironment()
 {
-    return CurrentEnvironment();
+    const SavedEnvironment& environment = Saved();
+    return environment.saved ? environment.pointers.data() : environ;
 }

@@ -59,7 +59,10 @@ bool RegistryKey::Exists() const
 
 bool RegistryKey::QueryValue(const wxString& valueName, wxString& value)
 {
-    const wxString shownValueName = DisplayText(ToBytes(GetName() + "\\" + valueName));
+    // The names as the log entries show them.
+    auto shown = [](const wxString& name) { return DisplayText(ToBytes(name)); };
+    const wxString valueFullName = GetName() + "\\" + valueName;
+
     const RegistryFile& registry = m_registry.GetFile();
     if ( !m_open )
     {
@@ -67,8 +70,9 @@ bool RegistryKey::QueryValue(const wxString& valueName, wxString& value)
         {
             const int error = m_registry.GetError() ? m_registry.GetError() : ENOENT;
             wxLogSysError(error, "%s", FillIn(_("Can't open registry key '%s'"),
-                                              DisplayText(ToBytes(GetName()))));
-            wxLogSysError(error, "%s", FillIn(_("Can't read value of '%s'"), shownValueName));
+                                              shown(GetName())));
+            wxLogSysError(error, "%s", FillIn(_("Can't read value of '%s'"),
+                                              shown(valueFullName)));
             return false;
         }
         m_open = true;
@@ -78,7 +82,8 @@ bool RegistryKey::QueryValue(const wxString& valueName, wxString& value)
         registry.FindValue(ToBytes(GetFullName()), ToBytes(valueName));
     if ( !found )
     {
-        wxLogSysError(ENOENT, "%s", FillIn(_("Can't read value of '%s'"), shownValueName));
+        wxLogSysError(ENOENT, "%s", FillIn(_("Can't read value of '%s'"),
+                                           shown(valueFullName)));
         return false;
     }
 
