@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <string>
+
+#include "tests/unit/growth.h"
 
 namespace
 {
@@ -155,22 +156,40 @@ TEST(Expansion, ProcessEnvironmentUsesGetenv)
     unsetenv("VORLANE_TEST_EMPTY");
 }
 
-TEST(Expansion, LargeValuesExpandQuickly)
+// Long runs of what starts or escapes a reference, a long name and many references: each
+// expands in time linear in its size.
+TEST(Expansion, LargeValuesExpandInLinearTime)
 {
-    const std::size_t size = 8 * 1024 * 1024;
-    std::string references;
-    while ( references.size() < size )
-        references += "$HOME%USER%${UNSET}$(";
+    typedef std::string (*Shape)(std::size_t size);
+    const Shape shapes[] = {
+        [](std::size_t size) { return std::string(size, '$'); },
+        [](std::size_t size) { return std::string(size, '%'); },
+        [](std::size_t size) { return std::string(size, '\\'); },
+        [](std::size_t size) { return "$" + std::string(size, 'A'); },
+        [](std::size_t size) {
+            std::string references;
+            while ( references.size() < size )
+                references += "$HOME%USER%${UNSET}$(";
+            return references;
+        },
+    };
 
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ExpandEnvironment(std::string(size, '$'), FakeEnvironment), std::string(size, '$'));
-    EXPECT_EQ(ExpandEnvironment(std::string(size, '%'), FakeEnvironment), std::string(size, '%'));
-    EXPECT_EQ(ExpandEnvironment(std::string(size, '\\'), FakeEnvironment).size(), size);
-    EXPECT_EQ(ExpandEnvironment("$" + std::string(size, 'A'), FakeEnvironment).size(), size + 1);
-    EXPECT_GT(ExpandEnvironment(references, FakeEnvironment).size(), size);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 20.0);
+    const std::size_t n = 1024 * 1024;
+    for ( std::size_t shape = 0; shape < sizeof(shapes) / sizeof(shapes[0]); ++shape )
+    {
+        const std::map<std::size_t, std::string> values = {
+            { n, shapes[shape](n) }, { 8 * n, shapes[shape](8 * n) } };
+        const double growth = GrowthRatio([&values](std::size_t size)
+        {
+            EXPECT_GE(ExpandEnvironment(values.at(size), FakeEnvironment).size(), size);
+        }, n);
+        EXPECT_LT(growth, LINEAR_GROWTH_BOUND) << "shape " << shape;
+    }
+
+    // The unset or unknown references stay as written; the set ones are replaced.
+    EXPECT_EQ(ExpandEnvironment(shapes[0](n), FakeEnvironment), shapes[0](n));
+    EXPECT_EQ(ExpandEnvironment(shapes[1](n), FakeEnvironment), shapes[1](n));
+    EXPECT_EQ(ExpandEnvironment(shapes[3](n), FakeEnvironment), shapes[3](n));
 }
 
 } // anonymous namespace

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tests/unit/growth.h"
 
 using namespace std::string_literals;
 
@@ -300,43 +301,44 @@ TEST(IniReader, LongNamesAreCutInReports)
     EXPECT_LT(diagnostics[0].text.size(), 200u);
 }
 
-// Several megabytes on one line, in each of the shapes that a careless reader handles in
-// quadratic time: a long value, many quotes, many backslashes, a long broken header, a long
-// key without "=", and very many short lines.
-TEST(IniReader, LargeInputsParseQuickly)
+// Each of the shapes that a careless reader handles in quadratic time: a long value, many
+// quotes, many backslashes, a long broken header, a long key without "=", and very many
+// short lines. Parsing eight times as much takes about eight times as long.
+TEST(IniReader, LargeInputsParseInLinearTime)
 {
-    const std::size_t size = 8 * 1024 * 1024;
-    const std::vector<std::string> texts = {
-        "jar=" + std::string(size, 'a'),
-        "jar=\"" + std::string(size, '"'),
-        "jar=" + std::string(size, '\\'),
-        "[" + std::string(size, '\\'),
-        "[" + std::string(size, '/') + "]",
-        std::string(size, 'k'),
-        std::string(size, '!') + "=x",
-        [size] {
+    typedef std::string (*Shape)(std::size_t size);
+    const Shape shapes[] = {
+        [](std::size_t size) { return "jar=" + std::string(size, 'a'); },
+        [](std::size_t size) { return "jar=\"" + std::string(size, '"'); },
+        [](std::size_t size) { return "jar=" + std::string(size, '\\'); },
+        [](std::size_t size) { return "[" + std::string(size, '\\'); },
+        [](std::size_t size) { return "[" + std::string(size, '/') + "]"; },
+        [](std::size_t size) { return std::string(size, 'k'); },
+        [](std::size_t size) { return std::string(size, '!') + "=x"; },
+        [](std::size_t size) {
             std::string lines;
             while ( lines.size() < size )
                 lines += "[g]\r\nk=v\rjar=a\n; c\n";
             return lines;
-        }(),
+        },
     };
 
-    const auto start = std::chrono::steady_clock::now();
-    for ( const std::string& text : texts )
+    const std::size_t n = 1024 * 1024;
+    for ( std::size_t shape = 0; shape < sizeof(shapes) / sizeof(shapes[0]); ++shape )
     {
-        std::vector<IniDiagnostic> diagnostics;
-        ParseIni(text, diagnostics);
-        EXPECT_LE(diagnostics.size(), 1001u);
+        const std::map<std::size_t, std::string> texts = {
+            { n, shapes[shape](n) }, { 8 * n, shapes[shape](8 * n) } };
+        const double growth = GrowthRatio([&texts](std::size_t size)
+        {
+            std::vector<IniDiagnostic> diagnostics;
+            ParseIni(texts.at(size), diagnostics);
+            EXPECT_LE(diagnostics.size(), 1001u);
+        }, n);
+        EXPECT_LT(growth, LINEAR_GROWTH_BOUND) << "shape " << shape;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // Linear work takes well under a second per text even under the sanitizers; quadratic
-    // work on texts this size would take hours.
-    EXPECT_LT(seconds, 20.0);
 
     std::vector<IniDiagnostic> diagnostics;
-    const IniDocument document = ParseIni(texts[1], diagnostics);
+    const IniDocument document = ParseIni(shapes[1](n), diagnostics);
     ASSERT_NE(document.Find("", "jar"), nullptr);
     EXPECT_TRUE(document.Find("", "jar")->empty());
     ASSERT_EQ(diagnostics.size(), 1u);

@@ -1,0 +1,43 @@
+#ifndef TESTS_UNIT_GROWTH_H
+#define TESTS_UNIT_GROWTH_H
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+
+// How much longer work takes on an input 8 times larger than a small one: the ratio of the
+// best time at 8n to the best time at n, each the fastest of several runs taken in turn.
+// Linear work gives about 8 and quadratic work about 64. A busy machine slows the runs of
+// both sizes alike, and the fastest run of each is the one least disturbed, so the ratio
+// holds where an absolute time would not.
+//
+// work(size) does the work on an input of that size; building the input belongs outside
+// it (in a fixture, or a table of inputs made beforehand), so that only the work is timed.
+inline double GrowthRatio(const std::function<void(std::size_t)>& work, std::size_t n,
+                          int runs = 5)
+{
+    typedef std::chrono::steady_clock Clock;
+    auto timed = [&work](std::size_t size)
+    {
+        const Clock::time_point start = Clock::now();
+        work(size);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+
+    double small = 1e300;
+    double large = 1e300;
+    for ( int run = 0; run < runs; ++run )
+    {
+        small = std::min(small, timed(n));
+        large = std::min(large, timed(8 * n));
+    }
+    // A clock tick's worth keeps a run too quick to measure from dividing by zero.
+    return large / std::max(small, 1e-6);
+}
+
+// The bound a test puts on GrowthRatio: well above the 8 of linear work, whatever constant
+// costs blur it, and far below the 64 of quadratic work.
+const double LINEAR_GROWTH_BOUND = 24.0;
+
+#endif // TESTS_UNIT_GROWTH_H
