@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 #include "platform/utf8.h"
 
@@ -194,31 +194,30 @@ bool ReadValueData(const std::string& data, RegistryValue& value)
     return true;
 }
 
-// Splits the text into logical lines, each without its surrounding blanks and CR: a hex
-// value continued with a trailing backslash is joined with the lines that follow it. Each
-// physical line is appended once, so a value continued over many lines takes linear time.
-std::vector<std::string> LogicalLines(const std::string& text)
+// Calls onLine with each logical line of the text [begin, end), without its surrounding
+// blanks and CR, until it returns false: a hex value continued with a trailing backslash is
+// joined with the lines that follow it; a comment is never continued. Only the line at hand
+// is held, and each physical line is appended once, so any text is read in linear time and
+// little memory.
+template <typename OnLine>
+void ForEachLogicalLine(const char* begin, const char* const end, OnLine onLine)
 {
-    std::vector<std::string> lines;
+    std::string line;
     bool continued = false;
-    std::string::size_type begin = 0;
-    while ( begin <= text.size() )
+    for ( ;; )
     {
-        std::string::size_type end = text.find('\n', begin);
-        if ( end == std::string::npos )
-            end = text.size();
-        std::string::size_type first = begin;
-        std::string::size_type last = end;
-        while ( first < last && IsBlank(text[first]) )
+        const void* newline = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
+        const char* const lineEnd = newline ? static_cast<const char*>(newline) : end;
+        const char* first = begin;
+        const char* last = lineEnd;
+        while ( first < last && IsBlank(*first) )
             ++first;
-        while ( last > first && (IsBlank(text[last - 1]) || text[last - 1] == '\r') )
+        while ( last > first && (IsBlank(last[-1]) || last[-1] == '\r') )
             --last;
-        begin = end + 1;
 
         if ( !continued )
-            lines.emplace_back();
-        std::string& line = lines.back();
-        line.append(text, first, last - first);
+            line.clear();
+        line.append(first, last);
 
         continued = !line.empty() && line.back() == '\\' && line[0] != ';';
         if ( continued )
@@ -227,8 +226,45 @@ std::vector<std::string> LogicalLines(const std::string& text)
             while ( !line.empty() && IsBlank(line.back()) )
                 line.pop_back();
         }
+        if ( (!continued || !newline) && !onLine(line) )
+            return;
+        if ( !newline )
+            return;
+        begin = lineEnd + 1;
     }
-    return lines;
+}
+
+// Decodes UTF-16LE bytes [begin, end) to UTF-8 up to the first zero character.
+std::string DecodeUtf16Le(const char* begin, const char* end)
+{
+    std::string out;
+    const std::size_t units = static_cast<std::size_t>(end - begin) / 2;
+    out.reserve(units);
+    for ( std::size_t n = 0; n < units; ++n )
+    {
+        auto unitAt = [begin](std::size_t index) -> std::uint32_t
+        {
+            return static_cast<unsigned char>(begin[2 * index]) |
+                   (static_cast<std::uint32_t>(static_cast<unsigned char>(begin[2 * index + 1])) << 8);
+        };
+
+        std::uint32_t code = unitAt(n);
+        if ( code == 0 )
+            break;
+        if ( code >= 0xD800 && code <= 0xDBFF && n + 1 < units )
+        {
+            const std::uint32_t low = unitAt(n + 1);
+            if ( low >= 0xDC00 && low <= 0xDFFF )
+            {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                ++n;
+            }
+        }
+        if ( code >= 0xD800 && code <= 0xDFFF )
+            code = 0xFFFD;
+        AppendUtf8(out, code);
+    }
+    return out;
 }
 
 } // anonymous namespace
@@ -278,33 +314,7 @@ const RegistryValue* RegistryFile::FindValue(const std::string& keyFullName,
 
 std::string DecodeUtf16Le(const std::string& bytes)
 {
-    std::string out;
-    const std::size_t units = bytes.size() / 2;
-    for ( std::size_t n = 0; n < units; ++n )
-    {
-        auto unitAt = [&bytes](std::size_t index) -> std::uint32_t
-        {
-            return static_cast<unsigned char>(bytes[2 * index]) |
-                   (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * index + 1])) << 8);
-        };
-
-        std::uint32_t code = unitAt(n);
-        if ( code == 0 )
-            break;
-        if ( code >= 0xD800 && code <= 0xDBFF && n + 1 < units )
-        {
-            const std::uint32_t low = unitAt(n + 1);
-            if ( low >= 0xDC00 && low <= 0xDFFF )
-            {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                ++n;
-            }
-        }
-        if ( code >= 0xD800 && code <= 0xDFFF )
-            code = 0xFFFD;
-        AppendUtf8(out, code);
-    }
-    return out;
+    return DecodeUtf16Le(bytes.data(), bytes.data() + bytes.size());
 }
 
 std::string ExpandPercentReferences(
@@ -344,24 +354,34 @@ RegistryFile ParseRegistryFile(const std::string& rawText)
 {
     RegistryFile registry;
 
-    std::string text;
+    // regedit's own exports are UTF-16LE; they are read as UTF-8, and the UTF-8 byte-order
+    // mark is skipped, without another copy of the text.
+    const char* begin = rawText.data();
+    const char* end = begin + rawText.size();
+    std::string decoded;
     if ( StartsWith(rawText, 0, "\xFF\xFE") )
-        text = DecodeUtf16Le(rawText.substr(2));    // regedit's own exports are UTF-16LE
-    else if ( StartsWith(rawText, 0, "\xEF\xBB\xBF") )
-        text = rawText.substr(3);
-    else
-        text = rawText;
-
-    const std::vector<std::string> lines = LogicalLines(text);
-    if ( lines.empty() || lines[0] != kSignature )
-        return registry;
-
-    std::map<std::string, RegistryValue>* currentKey = nullptr;
-    for ( std::size_t n = 1; n < lines.size(); ++n )
     {
-        const std::string& line = lines[n];
+        decoded = DecodeUtf16Le(begin + 2, end);
+        begin = decoded.data();
+        end = begin + decoded.size();
+    }
+    else if ( StartsWith(rawText, 0, "\xEF\xBB\xBF") )
+    {
+        begin += 3;
+    }
+
+    bool first = true;
+    std::map<std::string, RegistryValue>* currentKey = nullptr;
+    ForEachLogicalLine(begin, end, [&](const std::string& line)
+    {
+        // A text that does not begin with the format's first line has no keys.
+        if ( first )
+        {
+            first = false;
+            return line == kSignature;
+        }
         if ( line.empty() || line[0] == ';' )
-            continue;
+            return true;
 
         if ( line[0] == '[' )
         {
@@ -369,24 +389,25 @@ RegistryFile ParseRegistryFile(const std::string& rawText)
             // "[-KEY]" removes a key when imported; here it simply names no key.
             if ( line.back() == ']' && line.size() > 2 && line[1] != '-' )
                 currentKey = &registry.keys[NormaliseKeyName(line.substr(1, line.size() - 2))];
-            continue;
+            return true;
         }
 
         if ( !currentKey )
-            continue;
+            return true;
 
         std::string name;
         std::string::size_type pos = 0;
         if ( line[0] == '@' )
             pos = 1;                // the key's default value, whose name is empty
         else if ( line[0] != '"' || !ReadQuoted(line, pos, name) )
-            continue;
+            return true;
         if ( pos >= line.size() || line[pos] != '=' )
-            continue;
+            return true;
 
         RegistryValue value;
         if ( ReadValueData(line.substr(pos + 1), value) )
             (*currentKey)[FoldCase(name)] = value;
-    }
+        return true;
+    });
     return registry;
 }

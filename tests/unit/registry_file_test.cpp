@@ -74,6 +74,8 @@ TEST(RegistryFileTest, ValuesOfEachForm)
         { "\"V\"=hex:31,32,00,33", RegistryValue::Other, "12" },
         { "\"V\"=dword:00003231", RegistryValue::Other, "12" },
         { "\"V\"=dword:00000000", RegistryValue::Other, "" },
+        // A comment is never continued, whatever it ends in.
+        { "; see C:\\\r\n\"V\"=\"1.8\"", RegistryValue::String, "1.8" },
     };
     for ( const Case& c : cases )
     {
