@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 extern char** environ;
@@ -14,6 +16,10 @@ struct SavedEnvironment
     bool saved = false;
     std::vector<std::string> entries;
     std::vector<char*> pointers;    // into entries, with the closing null pointer
+
+    // Each variable's value by its name, both in entries: a value that refers to many
+    // variables is expanded without a walk through the whole environment for each.
+    std::unordered_map<std::string_view, const char*> values;
 };
 
 SavedEnvironment& Saved()
@@ -35,6 +41,16 @@ void SaveStartupEnvironment()
     for ( std::string& entry : environment.entries )
         environment.pointers.push_back(&entry[0]);
     environment.pointers.push_back(nullptr);
+
+    // The first entry of a name wins, as getenv finds it; an entry without "=" names nothing.
+    environment.values.clear();
+    for ( const std::string& entry : environment.entries )
+    {
+        const std::string::size_type equals = entry.find('=');
+        if ( equals != std::string::npos && equals > 0 )
+            environment.values.emplace(std::string_view(entry.data(), equals),
+                                       entry.data() + equals + 1);
+    }
     environment.saved = true;
 }
 
@@ -45,8 +61,15 @@ const char* GetStartupVariable(const char* name)
     if ( length == 0 || std::strchr(name, '=') )
         return nullptr;
 
-    // The first entry of that name, as getenv finds it.
-    for ( char* const* entry = StartupEnvironment(); entry && *entry; ++entry )
+    const SavedEnvironment& environment = Saved();
+    if ( environment.saved )
+    {
+        const auto found = environment.values.find(std::string_view(name, length));
+        return found == environment.values.end() ? nullptr : found->second;
+    }
+
+    // Not saved yet: the first entry of that name in the live environment.
+    for ( char* const* entry = environ; entry && *entry; ++entry )
     {
         if ( std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=' )
             return *entry + length + 1;

@@ -10,7 +10,8 @@
 // starts; until then the functions below read the live environment.
 void SaveStartupEnvironment();
 
-// The value of the variable, or nullptr when it is not set.
+// The value of the variable, or nullptr when it is not set. The name matches whole, and of two
+// entries with the same name the first wins, as for getenv.
 const char* GetStartupVariable(const char* name);
 
 // The whole environment, "NAME=value" entries ending in a null pointer, for a process start.

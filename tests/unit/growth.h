@@ -13,13 +13,17 @@
 // holds where an absolute time would not.
 //
 // work(size) does the work on an input of that size; building the input belongs outside
-// it (in a fixture, or a table of inputs made beforehand), so that only the work is timed.
+// it (in a table of inputs made beforehand, or in prepare(size), which runs untimed before
+// each timed run), so that only the work is timed.
 inline double GrowthRatio(const std::function<void(std::size_t)>& work, std::size_t n,
-                          int runs = 5)
+                          int runs = 5,
+                          const std::function<void(std::size_t)>& prepare = nullptr)
 {
     typedef std::chrono::steady_clock Clock;
-    auto timed = [&work](std::size_t size)
+    auto timed = [&work, &prepare](std::size_t size)
     {
+        if ( prepare )
+            prepare(size);
         const Clock::time_point start = Clock::now();
         work(size);
         return std::chrono::duration<double>(Clock::now() - start).count();
@@ -36,8 +40,10 @@ inline double GrowthRatio(const std::function<void(std::size_t)>& work, std::siz
     return large / std::max(small, 1e-6);
 }
 
-// The bound a test puts on GrowthRatio: well above the 8 of linear work, whatever constant
-// costs blur it, and far below the 64 of quadratic work.
+// The bounds a test puts on GrowthRatio. Linear: well above the 8 of linear work, whatever
+// constant costs blur it, and far below the 64 of quadratic work. Constant: work that must
+// not depend on the size at all, well below the 8 of linear work.
 const double LINEAR_GROWTH_BOUND = 24.0;
+const double CONSTANT_GROWTH_BOUND = 3.0;
 
 #endif // TESTS_UNIT_GROWTH_H
