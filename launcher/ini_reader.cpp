@@ -20,6 +20,8 @@ const std::size_t MAX_DIAGNOSTICS = 1000;
 // Names quoted in a report are cut to this many bytes.
 const std::size_t MAX_NAME_IN_REPORT = 64;
 
+const char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+
 // Space, tab, vertical tab and form feed; a byte above 127 is never a blank.
 bool IsBlank(char c)
 {
@@ -192,6 +194,11 @@ public:
         const char* p = text.data();
         const std::string::size_type nul = text.find('\0');
         const char* const end = p + (nul == std::string::npos ? text.size() : nul);
+
+        // Windows editors begin a file saved as UTF-8 with a byte-order mark; it is not
+        // part of the first line.
+        if ( end - p >= 3 && std::memcmp(p, UTF8_BYTE_ORDER_MARK, 3) == 0 )
+            p += 3;
 
         m_group = &m_document.groups[std::string()];   // the top level
 

@@ -44,7 +44,8 @@ public:
                                                     // with a backslash)
 };
 
-// Parses the whole text, in time linear in its size. Diagnostics for lines that break the
+// Parses the whole text, in time linear in its size. A UTF-8 byte-order mark at the very start
+// is skipped. Diagnostics for lines that break the
 // grammar are appended, in the order of the lines; after the first 1000 one last warning says
 // that the rest are not reported.
 IniDocument ParseIni(const std::string& text, std::vector<IniDiagnostic>& diagnostics);

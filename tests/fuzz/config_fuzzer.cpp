@@ -137,6 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(SameDiagnostics(diagnostics, cutDiagnostics));
     }
 
+    // A UTF-8 byte-order mark before the text changes nothing.
+    if ( text.compare(0, 3, "\xEF\xBB\xBF") != 0 )
+    {
+        std::vector<IniDiagnostic> markedDiagnostics;
+        Check(SameDocument(document, ParseIni("\xEF\xBB\xBF" + text, markedDiagnostics)));
+        Check(SameDiagnostics(diagnostics, markedDiagnostics));
+    }
+
     // The expansion, on the whole input as one value.
     ExpandEnvironment(text, FixedEnvironment);
 

@@ -72,6 +72,9 @@ const GrammarCase GRAMMAR_CASES[] = {
     { "NulBeforeJar", "jre=x\0\njar=a.jar\n"s, "", "x", "", "", {} },
     { "Utf16LittleEndianReadsAsBroken",
       "\xFF\xFEj\0a\0r\0=\0a\0.\0j\0a\0r\0\r\0\n\0"s, "", "", "", "E1", {} },
+    // Only a byte-order mark at the very start is skipped; one inside the text is bytes.
+    { "Utf8ByteOrderMarkAtTheStart", "\xEF\xBB\xBFjar=a.jar\r\n\xEF\xBB\xBFjre=b\r\n", "a.jar", "",
+      "", "", { { "", "\xEF\xBB\xBFjre", "b" } } },
     { "Utf16BigEndianReadsAsBroken", "\0j\0a\0r\0=\0a\0.\0j\0a\0r\0\n"s, "", "", "", "", {} },
     { "LeadingBlanksOfEachKind", " \t\v\fjar=a.jar", "a.jar", "", "", "", {} },
     { "ByteAbove127IsNoBlank", "\xA0jar=a.jar\njre\xA0=b\ndownload= \xA0x", "", "", "\xA0x",
