@@ -1,5 +1,6 @@
 #include "platform/file_read.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -52,16 +53,23 @@ int ReadUpTo(int fd, long long limit, bool stopAtNul, std::string& contents)
             return errno;
         }
 
-        const std::size_t got = static_cast<std::size_t>(count);
-        if ( stopAtNul )
+        std::size_t got = static_cast<std::size_t>(count);
+        const void* nul = stopAtNul ? std::memchr(buffer, '\0', got) : nullptr;
+        if ( nul )
+            got = static_cast<const char*>(nul) - buffer;
+
+        // Room grows with what has been read, doubling, and never beyond the limit: a file
+        // whose size says 200 GB but whose text ends early costs only what it holds.
+        if ( contents.size() + got > contents.capacity() )
         {
-            if ( const void* nul = std::memchr(buffer, '\0', got) )
-            {
-                contents.append(buffer, static_cast<const char*>(nul) - buffer);
-                return 0;
-            }
+            std::size_t room = std::max(2 * contents.capacity(), contents.size() + got);
+            if ( limit >= 0 )
+                room = std::min(room, static_cast<std::size_t>(limit));
+            contents.reserve(room);
         }
         contents.append(buffer, got);
+        if ( nul )
+            return 0;
     }
 }
 
@@ -91,13 +99,8 @@ int ReadFileBytes(const char* name, FileKinds kinds, bool stopAtNul, std::string
     if ( flags < 0 || fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) < 0 )
         return errno;
 
-    long long limit = -1;
-    if ( regular )
-    {
-        // The size at opening: a file that grows while it is read is not followed.
-        limit = status.st_size;
-        contents.reserve(static_cast<std::size_t>(limit));
-    }
+    // The size at opening: a regular file that grows while it is read is not followed.
+    const long long limit = regular ? static_cast<long long>(status.st_size) : -1;
 
     const int error = ReadUpTo(fd.Get(), limit, stopAtNul, contents);
     if ( error )
