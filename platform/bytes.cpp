@@ -40,10 +40,24 @@ std::string ToBytes(const wxString& text)
 
 wxString DisplayText(const std::string& bytes)
 {
+    std::string shown = bytes.substr(0, DISPLAY_TEXT_LIMIT);
+    if ( bytes.size() > DISPLAY_TEXT_LIMIT )
+    {
+        // Back to the start of the character that the cut falls in, if it falls in one.
+        std::size_t end = DISPLAY_TEXT_LIMIT;
+        while ( end > DISPLAY_TEXT_LIMIT - 4 && (bytes[end] & 0xC0) == 0x80 )
+            --end;
+        if ( (bytes[end] & 0xC0) == 0x80 )
+            end = DISPLAY_TEXT_LIMIT;   // no character starts near the cut: bytes, not text
+        shown.resize(end);
+    }
+
     wxString text;
-    WalkUtf8(bytes,
+    WalkUtf8(shown,
              [&text](gunichar c) { text += wxUniChar(c); },
              [&text](unsigned char byte) { text += wxString::Format("\\x%02X", byte); });
+    if ( bytes.size() > DISPLAY_TEXT_LIMIT )
+        text += "...";
     return text;
 }
 

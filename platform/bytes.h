@@ -1,6 +1,7 @@
 #ifndef PLATFORM_BYTES_H
 #define PLATFORM_BYTES_H
 
+#include <cstddef>
 #include <string>
 
 #include <wx/string.h>
@@ -15,6 +16,9 @@ std::string ToBytes(const wxString& text);
 
 // Bytes as a person reads them, in a message: decoded as UTF-8, with each byte that is not
 // part of a valid UTF-8 character shown as "\xNN" (two upper-case hexadecimal digits).
+// A message has no use for more than a start: of longer bytes, the first DISPLAY_TEXT_LIMIT
+// (less a character cut in two) are shown, followed by "...".
+const std::size_t DISPLAY_TEXT_LIMIT = 1024;
 wxString DisplayText(const std::string& bytes);
 
 // A file name as the toolkit's file dialogs return it, in the bytes the file system uses.

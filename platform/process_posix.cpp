@@ -22,16 +22,20 @@
 namespace
 {
 
+// The command line as a log entry shows it. Only its start can be shown (DisplayText), so
+// no more than that is joined: an argument of many megabytes costs nothing here.
 wxString CommandLineForLog(const std::vector<std::string>& arguments)
 {
-    wxString commandLine;
+    std::string commandLine;
     for ( const std::string& argument : arguments )
     {
+        if ( commandLine.size() > DISPLAY_TEXT_LIMIT )
+            break;
         if ( !commandLine.empty() )
             commandLine += ' ';
-        commandLine += DisplayText(argument);
+        commandLine.append(argument, 0, DISPLAY_TEXT_LIMIT + 1);
     }
-    return commandLine;
+    return DisplayText(commandLine);
 }
 
 // Starts the program named by arguments[0]. Returns 0 and the process id, or the error
