@@ -1,6 +1,5 @@
 #include "launcher/launcher_app.h"
 
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "launcher/env_expansion.h"
 #include "launcher/ini_reader.h"
 #include "launcher/launcher_parameters.h"
+#include "platform/allocation_failure.h"
 #include "platform/bytes.h"
 #include "platform/file_read.h"
 #include "platform/log_text.h"
@@ -73,8 +73,8 @@ void StoreAsText(std::string& bytes, wxString& value)
 void LauncherApp::LoadConfiguration()
 {
     int error = 0;
-    bool fits = true;
-    try
+    // A file too large to hold in memory is a configuration that can't be used.
+    const bool fits = RunUnlessOutOfMemory([this, &error]
     {
         LauncherParameters parameters;
         error = ReadParameters(parameters);
@@ -84,13 +84,9 @@ void LauncherApp::LoadConfiguration()
             StoreAsText(parameters.jre, m_parameters["jre"]);
             StoreAsText(parameters.download, m_parameters["download"]);
         }
-    }
-    catch ( const std::exception& )
-    {
-        // A file too large to hold in memory is a configuration that can't be used.
+    });
+    if ( !fits )
         m_parameters.clear();
-        fits = false;
-    }
 
     if ( error )
     {

@@ -1,7 +1,6 @@
 #include "launcher/jre_search.h"
 
-#include <exception>
-
+#include "platform/allocation_failure.h"
 #include "platform/bytes.h"
 #include "platform/environment.h"
 #include "platform/registry_key.h"
@@ -44,22 +43,20 @@ bool FindRegisteredJavaHome(wxString& home)
 
 bool FindJavaExecutable(wxString& javaExecutablePath)
 {
-    wxString home;
-    bool registered;
-    try
+    // A registry value too large to hold, or to make a path of, names no usable JRE: the
+    // registry then has no answer and JAVA_HOME decides.
+    bool registered = false;
+    RunUnlessOutOfMemory([&javaExecutablePath, &registered]
     {
-        registered = FindRegisteredJavaHome(home);
-    }
-    catch ( const std::exception& )
-    {
-        // Values too large to hold: the registry names no usable JRE.
-        registered = false;
-    }
+        wxString home;
+        if ( FindRegisteredJavaHome(home) )
+        {
+            javaExecutablePath = home + kExecutableSuffix;
+            registered = true;
+        }
+    });
     if ( registered )
-    {
-        javaExecutablePath = home + kExecutableSuffix;
         return true;
-    }
 
     // Any value counts as found, even an empty one; only an absent variable does not.
     const char* javaHome = GetStartupVariable(kJavaHomeVariable);

@@ -1,12 +1,12 @@
 #include "platform/registry_key.h"
 
 #include <cerrno>
-#include <exception>
 #include <string>
 
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "platform/allocation_failure.h"
 #include "platform/bytes.h"
 #include "platform/environment.h"
 #include "platform/file_read.h"
@@ -21,14 +21,14 @@ Registry::Registry()
 
     // A file that can't be read, or can't be held, is a registry without keys: nothing
     // about it may stop the search for a runtime.
-    try
+    const bool fits = RunUnlessOutOfMemory([this, fileName]
     {
         std::string text;
         m_error = ReadFileBytes(fileName, FileKinds::RegularOnly, false, text);
         if ( !m_error )
             m_file = ParseRegistryFile(text);
-    }
-    catch ( const std::exception& )
+    });
+    if ( !fits )
     {
         m_file = RegistryFile();
         m_error = ENOMEM;
