@@ -36,7 +36,9 @@ bool LauncherApp::OnInit()
 
     if ( SearchJRE() )
     {
+        // Said at once: a launcher ended by a signal while it waits has still said it.
         fputs(FOUND_MESSAGE, stdout);
+        fflush(stdout);
         RunInstaller();
         exit(0);
     }
