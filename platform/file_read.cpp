@@ -65,7 +65,12 @@ int ReadUpTo(int fd, long long limit, bool stopAtNul, std::string& contents)
             std::size_t room = std::max(2 * contents.capacity(), contents.size() + got);
             if ( limit >= 0 )
                 room = std::min(room, static_cast<std::size_t>(limit));
-            contents.reserve(room);
+            // A fresh string takes exactly the room asked for; reserve on the old one would
+            // double its capacity, beyond the limit.
+            std::string grown;
+            grown.reserve(room);
+            grown.append(contents);
+            contents.swap(grown);
         }
         contents.append(buffer, got);
         if ( nul )
