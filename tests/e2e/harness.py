@@ -1194,13 +1194,17 @@ OLD_MTIME_NS = 1_000_000_000 * 10**9
 
 
 def snapshot(path):
-    """Digest of the content and modification time of a file, to tell that a run left it alone."""
+    """Content and times of a file, to tell that a run left it alone.  Any write changes the
+    change time (ctime), which no program can set back; the digest covers the first 256 MiB,
+    so that a sparse file of many gigabytes is not read to its end."""
     st = os.stat(path)
     digest = hashlib.sha256()
     with open(path, "rb") as f:
         for block in iter(lambda: f.read(1 << 20), b""):
             digest.update(block)
-    return digest.hexdigest(), st.st_size, st.st_mtime_ns
+            if f.tell() >= 256 << 20:
+                break
+    return digest.hexdigest(), st.st_size, st.st_mtime_ns, st.st_ctime_ns
 
 
 def java_home():
