@@ -12,8 +12,8 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 
 import harness  # noqa: E402
-from harness import (APP_NAME, FOUND_MESSAGE, JRE_KEY, MSG_CONFIG_BROKEN, Expand,  # noqa: E402
-                     LauncherTestCase)
+from harness import (APP_NAME, CHOICE_TITLE, FOUND_MESSAGE, JRE_KEY, MSG_CONFIG_BROKEN,  # noqa: E402
+                     MSG_LAUNCH_FAILED, MSG_NO_BROWSER, Expand, LauncherTestCase)
 
 
 class UnusualFilesTestCase(LauncherTestCase):
@@ -65,6 +65,17 @@ class UnusualConfiguration(UnusualFilesTestCase):
             self.assertEqual(self.unread(writer), 0, "the launcher did not read the FIFO")
         finally:
             os.close(writer)
+        self.assertInstallerRan(run, home)
+
+    def test_sparse_file_of_200_gigabytes(self):
+        # The text ends at the first NUL, right after the jar line: only that much is read,
+        # and no room is taken for the rest.
+        self.installer()
+        path = self.write_ini("jar = installer.jar\n")
+        os.truncate(path, 200 * 1024 ** 3)
+        os.utime(path, ns=(harness.OLD_MTIME_NS, harness.OLD_MTIME_NS))
+        home = self.fake_jre()
+        run = self.launch(env={"JAVA_HOME": home})
         self.assertInstallerRan(run, home)
 
     @staticmethod
@@ -144,6 +155,104 @@ class UnusualRegistry(UnusualFilesTestCase):
         self.assertGreater(os.path.getsize(registry), 3 * 1024 * 1024)
         run = self.launch(env={"LAUNCHER_REGISTRY": registry})
         self.assertInstallerRan(run, home)
+
+
+class RegistryCost(UnusualFilesTestCase):
+
+    def test_memory_follows_the_size_of_the_file(self):
+        # A JRE key, then 20 MB of blank lines: the launcher's peak memory, read while the
+        # installer runs, grows by no more than 4 bytes for each byte of the file.
+        size = 20 * 1024 * 1024
+
+        def peak(blank_lines):
+            with self.case(f"{blank_lines} blank lines"):
+                self.installer()
+                self.write_ini("jar = installer.jar\n")
+                record = os.path.join(self.tmp, "peak")
+                home = self.fake_jre(os.path.join(self.tmp, "registered jre"),
+                                     script=f'grep VmHWM /proc/$PPID/status > "{record}"')
+                registry = self.write_registry({JRE_KEY: {"CurrentVersion": "1.8"},
+                                                JRE_KEY + r"\1.8": {"JavaHome": home}})
+                with open(registry, "ab") as f:
+                    f.write(b"\n" * blank_lines)
+                run = self.launch(env={"LAUNCHER_REGISTRY": registry})
+                self.assertInstallerRan(run, home)
+                with open(record) as f:
+                    return int(f.read().split()[1]) * 1024
+
+        grown = peak(size) - peak(0)
+        self.assertLessEqual(grown, 4 * size, f"{grown / size:.1f} bytes of memory per byte of file")
+
+
+class MemoryRunningOut(UnusualFilesTestCase):
+    """Memory that runs out never aborts the launcher. Where the input has a fallback (the
+    registry names no JRE, launcher.ini is broken) that is taken; anywhere else the run ends
+    with status 1 and a line on standard error. The failing allocations are made by a
+    library loaded into the launcher, the same on every machine."""
+
+    MiB = 1024 * 1024
+
+    def failing_allocations(self, from_bytes, spare=0):
+        """The environment that makes every allocation of at least from_bytes fail, after
+        the first spare of them."""
+        library = os.environ.get("FAILING_MALLOC")
+        if not library:
+            self.skipTest("FAILING_MALLOC does not name the failing allocation library (ctest sets it)")
+        return {"LD_PRELOAD": library, "FAILING_MALLOC_FROM": str(from_bytes),
+                "FAILING_MALLOC_SPARE": str(spare)}
+
+    def test_registry_value_too_large_to_use_means_no_key(self):
+        # A JavaHome of 16 MiB takes 64 MiB as text, and as much again for each copy and
+        # for the path made of it. Whichever of those allocations fails, JAVA_HOME decides;
+        # when none fails, the registry's home is used and can't be started.
+        for spare in range(4):
+            with self.case(f"the first {spare} large allocations succeed"):
+                self.installer()
+                self.write_ini("jar = installer.jar\n")
+                registered = os.path.join(self.tmp, "r" * (16 * self.MiB))
+                registry = self.write_registry({JRE_KEY: {"CurrentVersion": "1.8"},
+                                                JRE_KEY + r"\1.8": {"JavaHome": registered}})
+                home = self.fake_jre()
+                run = self.launch(env={"LAUNCHER_REGISTRY": registry, "JAVA_HOME": home,
+                                       **self.failing_allocations(48 * self.MiB, spare)})
+                ended_or_shown = harness.poll(
+                    lambda: not run.running() or bool(run.list_windows()), timeout=60)
+                self.assertTrue(ended_or_shown, "the launcher neither ended nor showed a window")
+                if run.running():
+                    # Nothing failed: the registry's home, which can't be started.
+                    self.assertMessageBox(run, APP_NAME, MSG_LAUNCH_FAILED)
+                    run.press_button("OK")
+                    self.assertEqual(run.wait_exit(), 1)
+                    self.assertEqual(self.calls("java"), [])
+                else:
+                    self.assertInstallerRan(run, home)
+
+    def test_elsewhere_the_run_ends_with_status_1(self):
+        # JAVA_HOME has no fallback: its value too large to make a path of ends the run.
+        home = os.path.join(self.tmp, "j" * (120 * 1024))
+        self.installer()
+        self.write_ini("jar = installer.jar\n")
+        run = self.launch(env={"JAVA_HOME": home, **self.failing_allocations(450 * 1024)})
+        self.assertEqual(run.wait_exit(timeout=30), 1)
+        self.assertEqual(run.stderr(), b"Vorlane launcher: out of memory\n")
+        self.assertEqual(run.stdout(), b"")
+        self.assertEqual(self.calls("java"), [])
+        self.assertEqual(run.managed_windows(), [])
+
+    def test_log_entry_of_a_failed_start_shows_only_the_start_of_a_long_address(self):
+        # A 16 MiB download address can't be handed to a program (E2BIG). The log entry of
+        # that failure, never shown on this road, formats only the start of the address: the
+        # one large allocation, the address as the launcher holds it, is all it takes.
+        self.write_ini(b"jar = installer.jar\ndownload = https://example.org/" +
+                       b"a" * (16 * self.MiB) + b"\n")
+        self.fake_on_path("xdg-open")
+        run = self.launch(path_fakes=True, env=self.failing_allocations(48 * self.MiB, 1))
+        run.wait_for_window(CHOICE_TITLE, timeout=60)
+        run.key("Return", window=CHOICE_TITLE)
+        self.assertMessageBox(run, APP_NAME, MSG_NO_BROWSER, timeout=30)
+        run.press_button("OK")
+        self.assertEqual(run.wait_exit(), 1)
+        self.assertEqual(self.calls("xdg-open"), [])
 
 
 if __name__ == "__main__":
