@@ -114,6 +114,33 @@ class LocateJava(ChoiceLoopTestCase):
         self.assertEqual(run.managed_windows(), [CHOICE_TITLE, SELECTOR_TITLE] * 3)
         self.assertEqual(run.stdout(), b"")
 
+    def test_a_picked_java_is_started_by_the_bytes_of_its_name(self):
+        cases = [
+            # (name, environment, the java's path in the case's folder, as bytes on disk,
+            #  the text pasted into the selector's location field)
+            ("a folder named beyond ASCII", {}, "jr\u00e9/bin/java".encode(), "jr\u00e9/bin/java"),
+        ]
+        for name, env, path, pasted in cases:
+            with self.case(name):
+                self.write_ini("jar = installer.jar\n")
+                with open(os.path.join(self.cwd, "installer.jar"), "wb") as f:
+                    f.write(b"PK\x05\x06" + b"\0" * 18)
+                java = os.path.join(os.fsencode(self.tmp), path)
+                self.fake_program(os.fsdecode(java), name="java")
+                run = self.launch(env=env)
+                run.wait_for_window(CHOICE_TITLE)
+                # Without a download page, Enter takes the locate item.
+                run.key("Return", window=CHOICE_TITLE)
+                run.wait_for_window(SELECTOR_TITLE)
+                run.key("ctrl+l", window=SELECTOR_TITLE)
+                run.paste_text(os.path.join(self.tmp, pasted))
+                run.key("Return")
+                self.assertEqual(run.wait_exit(), 0)
+                call = self.wait_for_call("java")
+                self.assertEqual(call.program, java)
+                self.assertEqual(call.argv, [b"-jar", b"installer.jar"])
+                self.assertEqual(run.managed_windows(), [CHOICE_TITLE, SELECTOR_TITLE])
+
 
 class StartedWithoutWaiting(ChoiceLoopTestCase):
 
