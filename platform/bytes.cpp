@@ -46,9 +46,3 @@ wxString DisplayText(const std::string& bytes)
              [&text](unsigned char byte) { text += wxString::Format("\\x%02X", byte); });
     return text;
 }
-
-std::string FileNameToBytes(const wxString& fileName)
-{
-    const wxCharBuffer buffer = fileName.fn_str();
-    return std::string(buffer.data(), buffer.length());
-}

@@ -17,7 +17,4 @@ std::string ToBytes(const wxString& text);
 // part of a valid UTF-8 character shown as "\xNN" (two upper-case hexadecimal digits).
 wxString DisplayText(const std::string& bytes);
 
-// A file name as the toolkit's file dialogs return it, in the bytes the file system uses.
-std::string FileNameToBytes(const wxString& fileName);
-
 #endif // PLATFORM_BYTES_H
