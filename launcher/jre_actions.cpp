@@ -8,24 +8,27 @@
 #include "launcher/log_display_hold.h"
 #include "platform/bytes.h"
 #include "platform/command_line.h"
+#include "platform/file_selector.h"
 #include "platform/process.h"
 
 void LauncherApp::LocateJava()
 {
     const wxString message = _("Please choose a 'java' executable");
 
-    wxString chosen;
+    std::string chosen;
     {
         // Held log messages wait for the next show of the choice dialog.
         LogDisplayHold hold;
-        chosen = wxFileSelector(message, wxEmptyString, wxEmptyString, wxEmptyString,
-                                wxASCII_STR(wxFileSelectorDefaultWildcardStr), 0, NULL, -1, -1);
+        // No default folder, file or extension; flags 0 leave the working directory as it is.
+        chosen = SelectFileBytes(NULL, message, wxEmptyString, wxEmptyString,
+                                 wxASCII_STR(wxFileSelectorDefaultWildcardStr), 0,
+                                 wxDefaultPosition);
     }
 
     if ( chosen.empty() )
         return;
 
-    m_javaExecutablePath = FromBytes(FileNameToBytes(chosen));
+    m_javaExecutablePath = FromBytes(chosen);
     RunInstaller();
 }
 

@@ -60,9 +60,3 @@ wxString DisplayText(const std::string& bytes)
         text += "...";
     return text;
 }
-
-std::string FileNameToBytes(const wxString& fileName)
-{
-    const wxCharBuffer buffer = fileName.fn_str();
-    return std::string(buffer.data(), buffer.length());
-}

@@ -21,7 +21,4 @@ std::string ToBytes(const wxString& text);
 const std::size_t DISPLAY_TEXT_LIMIT = 1024;
 wxString DisplayText(const std::string& bytes);
 
-// A file name as the toolkit's file dialogs return it, in the bytes the file system uses.
-std::string FileNameToBytes(const wxString& fileName);
-
 #endif // PLATFORM_BYTES_H

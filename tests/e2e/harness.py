@@ -548,6 +548,11 @@ class Control:
         e = self.acc.queryComponent().getExtents(0)
         return (e.x, e.y, e.width, e.height)
 
+    @property
+    def text(self):
+        """What a text field holds."""
+        return self.acc.queryText().getText(0, -1)
+
     def __repr__(self):
         return f"<{self.role} {self.name!r} {sorted(self.states)}>"
 
@@ -860,6 +865,36 @@ class LauncherRun:
         """Types text into the window that has the keyboard focus, through XTEST."""
         subprocess.run(["xdotool", "type", "--delay", "10", text], env=desktop().base_env(), check=True,
                        timeout=seconds(30), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def paste_text(self, text):
+        """Pastes text into the focused text field with ctrl+v, as a user does; returns once the
+        field holds it.  xdotool types text beyond ASCII unreliably, a paste takes it whole.
+
+        xclip holds the text on the CLIPBOARD until the field has it."""
+        env = desktop().base_env()
+        data = text.encode()
+        clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"], env=env,
+                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            clip.stdin.write(data)
+            clip.stdin.close()
+
+            def on_clipboard():
+                return subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=env,
+                                      capture_output=True, timeout=seconds(10)).stdout
+            if poll(on_clipboard, lambda held: held == data, timeout=5) != data:
+                raise HarnessError("xclip did not take the clipboard")
+            self.key("ctrl+v")
+
+            def focused_fields():
+                return [c.text for w in self._windows_now() for c in w.of_role("text")
+                        if "FOCUSED" in c.states]
+            fields = poll(focused_fields, lambda texts: text in texts)
+            if text not in fields:
+                raise HarnessError(f"the paste did not arrive: the focused field holds {fields!r}")
+        finally:
+            end_process_tree(clip, grace=0.5)
 
     # ---- process side
 

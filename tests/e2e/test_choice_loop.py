@@ -114,6 +114,61 @@ class LocateJava(ChoiceLoopTestCase):
         self.assertEqual(run.managed_windows(), [CHOICE_TITLE, SELECTOR_TITLE] * 3)
         self.assertEqual(run.stdout(), b"")
 
+    def test_a_picked_java_is_started_by_the_bytes_of_its_name(self):
+        cases = [
+            # (name, environment, the java's path in the case's folder, as bytes on disk,
+            #  the text pasted into the selector's location field, or None to pick the file
+            #  in the list of its folder)
+            ("a folder named beyond ASCII", {}, "jr\u00e9/bin/java".encode(), "jr\u00e9/bin/java"),
+            # No text names such a file: the selector lists it with its bad bytes replaced.
+            ("a file name that is not UTF-8", {}, b"bin/z\xff\xfe-java", None),
+            # GLib told that file names are Latin-1: the selector takes the text as such bytes.
+            ("a folder named in the file name encoding given to GLib",
+             {"G_FILENAME_ENCODING": "ISO-8859-1"}, b"jr\xe9/bin/java", "jr\u00e9/bin/java"),
+        ]
+        for name, env, path, pasted in cases:
+            with self.case(name):
+                self.write_ini("jar = installer.jar\n")
+                with open(os.path.join(self.cwd, "installer.jar"), "wb") as f:
+                    f.write(b"PK\x05\x06" + b"\0" * 18)
+                java = os.path.join(os.fsencode(self.tmp), path)
+                self.fake_program(os.fsdecode(java), name="java")
+                run = self.launch(env=env)
+                run.wait_for_window(CHOICE_TITLE)
+                # Without a download page, Enter takes the locate item.
+                run.key("Return", window=CHOICE_TITLE)
+                run.wait_for_window(SELECTOR_TITLE)
+                run.key("ctrl+l", window=SELECTOR_TITLE)
+                if pasted:
+                    run.paste_text(os.path.join(self.tmp, pasted))
+                else:
+                    self.pick_in_list(run, java)
+                run.key("Return")
+                self.assertEqual(run.wait_exit(), 0)
+                call = self.wait_for_call("java")
+                self.assertEqual(call.program, java)
+                self.assertEqual(call.argv, [b"-jar", b"installer.jar"])
+                self.assertEqual(run.managed_windows(), [CHOICE_TITLE, SELECTOR_TITLE])
+
+    def pick_in_list(self, run, path):
+        """Opens the file's folder from the selector's location field and clicks the file in
+        the list; the folder's name is ASCII.  A second file beside it keeps the field from
+        completing the folder's only name by itself."""
+        folder, name = os.path.split(path)
+        open(os.path.join(folder, b"keytool"), "wb").close()
+        run.type_text(os.fsdecode(folder) + "/")
+        run.key("Return")
+        shown = name.decode("utf-8", "replace")
+
+        def the_file():
+            cells = [c for c in run.wait_for_window(SELECTOR_TITLE).of_role("table cell")
+                     if c.name.startswith(shown)]
+            self.assertEqual(len(cells), 1, f"{shown!r} is not listed once")
+            return cells[0]
+
+        run.click(eventually(the_file))
+        eventually(lambda: self.assertIn("FOCUSED", the_file().states, f"{shown!r} was not picked"))
+
 
 class StartedWithoutWaiting(ChoiceLoopTestCase):
 
