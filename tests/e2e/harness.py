@@ -1060,7 +1060,10 @@ class LauncherTestCase(unittest.TestCase):
         stdout_path = os.path.join(self.tmp, f"stdout.{len(self.runs)}")
         stderr_path = os.path.join(self.tmp, f"stderr.{len(self.runs)}")
         ini_path = os.path.join(cwd or self.cwd, "launcher.ini")
-        ini_before = snapshot(ini_path) if os.path.isfile(ini_path) else None
+        try:
+            ini_before = snapshot(ini_path) if os.path.isfile(ini_path) else None
+        except OSError:  # a file that opens but can't be read
+            ini_before = None
         mark = time.monotonic()
         launcher = program or os.environ["LAUNCHER"]
         with open(stdout_path, "wb") as out, open(stderr_path, "wb") as err:

@@ -285,7 +285,8 @@ class HeldMessages(ChoiceLoopTestCase):
              {JRE_KEY: {"CurrentVersion": "1.8"}},
              [re.escape(f"Can't open registry key '{self.VERSION_KEY}'") + error,
               re.escape(f"Can't read value of '{self.VERSION_KEY}\\JavaHome'") + error]),
-            ("key line without an equals sign", "jar = installer.jar\nbroken line\n", None, [r".*\S"]),
+            ("key line without an equals sign", "jar = installer.jar\n\nbroken line\n", None,
+             [re.escape("launcher.ini(3): key line without '=' after the name 'broken' ignored")]),
             # Names are shown as text, whatever the registry file's encoding.
             ("a version named in UTF-8", "jar = installer.jar\n",
              {JRE_KEY: {"CurrentVersion": "1.8-\u00fc"}},

@@ -39,7 +39,21 @@ class MissingConfiguration(LauncherTestCase):
         def dangling_symlink(case):
             os.symlink("nowhere/launcher.ini", os.path.join(case.cwd, "launcher.ini"))
 
-        cases = [absent, directory, only_beside_the_program, symlink_loop, dangling_symlink]
+        def read_fails(case):
+            # Opens, but its read fails (EINVAL): that is no end of the file.
+            path = "/sys/class/net/lo/speed"
+            try:
+                with open(path, "rb") as f:
+                    f.read()
+                case.skipTest(f"{path} reads here: no file whose read fails")
+            except FileNotFoundError:
+                case.skipTest(f"{path} is missing here: no file whose read fails")
+            except OSError:
+                pass
+            os.symlink(path, os.path.join(case.cwd, "launcher.ini"))
+
+        cases = [absent, directory, only_beside_the_program, symlink_loop, dangling_symlink,
+                 read_fails]
         for setup in cases:
             with self.case(setup.__name__):
                 program = setup(self)
@@ -139,6 +153,7 @@ class UsableConfiguration(LauncherTestCase):
         ("an immutable first line", "!jar = a.jar\njar = b.jar\n", {}, b"a.jar"),
         ("a header without its bracket is ignored", "jar = a.jar\n[win32\njar = b.jar\n", {}, b"b.jar"),
         ("CR-only line ends", "; c\rjar = cr.jar\rdownload = x\r", {}, b"cr.jar"),
+        ("saved as UTF-8 with a byte-order mark", b"\xef\xbb\xbfjar = setup.jar\r\n", {}, b"setup.jar"),
         ("a NUL byte ends the text", b"jar = a.jar\n\0jar = b.jar\n", {}, b"a.jar"),
         ("a semicolon belongs to the value", "jar  =  setup.jar ; installer\n", {},
          b"setup.jar ; installer"),

@@ -2,6 +2,7 @@
 
 import os
 import shutil
+import signal
 import sys
 import time
 
@@ -53,6 +54,41 @@ class InstallerRun(FoundRoadTestCase):
         self.assertFailsWithBox(run, MSG_LAUNCH_FAILED)
         self.assertEqual(run.stdout(), FOUND_MESSAGE)
         self.assertEqual(len(self.calls("java")), 1)
+
+    def test_found_message_is_out_before_the_installer_starts(self):
+        # Said at once, so that a launcher ended by a signal while it waits has said it.
+        self.installer()
+        run = self.launch(env={"JAVA_HOME": self.fake_jre(sleep=30)})
+        self.wait_for_call("java")
+        self.assertEqual(run.stdout(), FOUND_MESSAGE)
+        run.popen.terminate()
+        self.assertEqual(run.wait_exit(), -signal.SIGTERM)
+        self.assertEqual(run.stdout(), FOUND_MESSAGE)
+
+    def test_closed_standard_streams_are_the_null_device(self):
+        # Started without standard input, output and error, the launcher gives each the null
+        # device before the toolkit opens anything: its message lands nowhere else.
+        self.installer()
+        record = os.path.join(self.tmp, "streams")
+        home = self.fake_jre(script=f'for fd in 0 1 2; do readlink /proc/$PPID/fd/$fd; done > "{record}"')
+        closing = os.path.join(self.tmp, "closing-launcher")
+        with open(closing, "w") as f:
+            f.write(f'#!/bin/sh\nexec "{os.environ["LAUNCHER"]}" <&- >&- 2>&-\n')
+        os.chmod(closing, 0o755)
+        run = self.launch(env={"JAVA_HOME": home}, program=closing)
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual([c.argv for c in self.calls("java")], [[b"-jar", b"installer.jar"]])
+        with open(record) as f:
+            self.assertEqual(f.read().split(), ["/dev/null"] * 3)
+        self.assertEqual(run.managed_windows(), [])
+
+    def test_without_a_display_nothing_runs(self):
+        self.installer()
+        run = self.launch(env={"JAVA_HOME": self.fake_jre(), "DISPLAY": None, "WAYLAND_DISPLAY": None})
+        self.assertEqual(run.wait_exit(), 1)
+        self.assertIn(b"Unable to initialize GTK+", run.stderr())
+        self.assertEqual(run.stdout(), b"")
+        self.assertEqual(self.calls("java"), [])
 
     def test_waits_for_the_installer_without_using_the_processor(self):
         self.installer()
@@ -234,6 +270,8 @@ class Registry(FoundRoadTestCase):
             ("no JRE key falls back to JAVA_HOME",
              {r"HKEY_LOCAL_MACHINE\SOFTWARE\Other": {"JavaHome": A}}, B, {}, B),
             ("LAUNCHER_REGISTRY naming no file falls back to JAVA_HOME", None, B, {}, B),
+            # Listed first in the environment; its name only begins with JAVA_HOME.
+            ("JAVA_HOME_OLD does not stand in for JAVA_HOME", None, B, {"JAVA_HOME_OLD": A}, B),
         ]
         for name, keys, java_home, extra, expected in cases:
             with self.case(name):
