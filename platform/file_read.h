@@ -4,9 +4,10 @@
 #include <string>
 
 // Reading a file that the launcher is only given by name, whatever it turns out to be: the
-// open never waits (a FIFO without a writer opens at once) and the amount read is bounded
-// by what the file was when it was opened, so no file can hang the launcher or make it read
-// for ever.
+// open never waits (a FIFO without a writer opens at once), and a regular file is read no
+// further than the size it had when it was opened, however it grows meanwhile. A FIFO or a
+// device is read until it ends: one whose writer keeps it open, or a terminal, holds the
+// read as long as it gives no end.
 enum class FileKinds
 {
     RegularOnly,        // anything else is refused with EINVAL

@@ -21,8 +21,8 @@ const char* const kRootAliases[][2] =
     { "HKCC", "HKEY_CURRENT_CONFIG" },
 };
 
-// Names are compared as Windows compares them, without regard to case; the root may be
-// given by its short name.
+// Names are compared without regard to case (FoldCase); the root may be given by its short
+// name.
 std::string NormaliseKeyName(const std::string& fullName)
 {
     std::string name = FoldCase(fullName);

@@ -32,18 +32,20 @@ public:
     std::map<std::string, std::map<std::string, RegistryValue> > keys;
 };
 
-// Parses the text of a registry file (UTF-8, or UTF-16LE with its byte-order mark). Lines
-// it does not understand are skipped; a text that does not begin with the format's first
-// line gives a registry without keys.
+// Parses the text of a registry file: UTF-8 (a byte-order mark is skipped) or UTF-16LE with
+// its byte-order mark, lines ended by LF or CR LF. Lines it does not understand are skipped;
+// a text that does not begin with the format's first line gives a registry without keys, and
+// so does any other encoding or a text whose lines end in CR alone (it is one line).
 RegistryFile ParseRegistryFile(const std::string& text);
 
 // The short name of a root key, such as "HKLM" for "HKEY_LOCAL_MACHINE" (either form, in any
 // case), or an empty string for a name that is no root key.
 std::string RootShortName(const std::string& rootName);
 
-// A key or value name folded for comparison without regard to case, as Windows compares
-// them: each character of the UTF-8 text becomes its upper-case form (Unicode's simple
-// mapping, GLib's tables), whatever the language. Bytes that are not UTF-8 stay as they are.
+// A key or value name folded for comparison without regard to case: each character of the
+// UTF-8 text becomes its upper-case form by Unicode's simple case mapping (GLib's
+// g_unichar_toupper), whatever the language, so that one character never becomes two (no ß
+// as SS). Bytes that are not UTF-8 stay as they are.
 std::string FoldCase(const std::string& name);
 
 // Decodes UTF-16LE bytes to UTF-8 up to the first zero character. An unpaired surrogate
