@@ -174,22 +174,18 @@ TEST(Expansion, LargeValuesExpandInLinearTime)
         },
     };
 
-    const std::size_t n = 1024 * 1024;
     for ( std::size_t shape = 0; shape < sizeof(shapes) / sizeof(shapes[0]); ++shape )
     {
-        const std::map<std::size_t, std::string> values = {
-            { n, shapes[shape](n) }, { 8 * n, shapes[shape](8 * n) } };
-        const double growth = GrowthRatio([&values](std::size_t size)
+        const double growth = TextGrowthRatio(shapes[shape], [](const std::string& value)
         {
-            EXPECT_GE(ExpandEnvironment(values.at(size), FakeEnvironment).size(), size);
-        }, n);
+            EXPECT_GE(ExpandEnvironment(value, FakeEnvironment).size(), value.size());
+        });
         EXPECT_LT(growth, LINEAR_GROWTH_BOUND) << "shape " << shape;
     }
 
     // The unset or unknown references stay as written; the set ones are replaced.
-    EXPECT_EQ(ExpandEnvironment(shapes[0](n), FakeEnvironment), shapes[0](n));
-    EXPECT_EQ(ExpandEnvironment(shapes[1](n), FakeEnvironment), shapes[1](n));
-    EXPECT_EQ(ExpandEnvironment(shapes[3](n), FakeEnvironment), shapes[3](n));
+    for ( std::size_t shape : { 0, 1, 3 } )
+        EXPECT_EQ(ExpandEnvironment(shapes[shape](1000), FakeEnvironment), shapes[shape](1000));
 }
 
 } // anonymous namespace

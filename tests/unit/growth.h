@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 // How much longer work takes on an input 8 times larger than a small one: the ratio of the
 // best time at 8n to the best time at n, each the fastest of several runs taken in turn.
@@ -38,6 +39,16 @@ inline double GrowthRatio(const std::function<void(std::size_t)>& work, std::siz
     }
     // A clock tick's worth keeps a run too quick to measure from dividing by zero.
     return large / std::max(small, 1e-6);
+}
+
+// GrowthRatio of work on two texts that makeText makes beforehand, of n and of 8n bytes.
+inline double TextGrowthRatio(std::string (*makeText)(std::size_t size),
+                              const std::function<void(const std::string&)>& work,
+                              std::size_t n = 1024 * 1024)
+{
+    const std::string small = makeText(n);
+    const std::string large = makeText(8 * n);
+    return GrowthRatio([&](std::size_t size) { work(size == n ? small : large); }, n);
 }
 
 // The bounds a test puts on GrowthRatio. Linear: well above the 8 of linear work, whatever

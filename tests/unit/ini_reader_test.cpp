@@ -326,22 +326,19 @@ TEST(IniReader, LargeInputsParseInLinearTime)
         },
     };
 
-    const std::size_t n = 1024 * 1024;
     for ( std::size_t shape = 0; shape < sizeof(shapes) / sizeof(shapes[0]); ++shape )
     {
-        const std::map<std::size_t, std::string> texts = {
-            { n, shapes[shape](n) }, { 8 * n, shapes[shape](8 * n) } };
-        const double growth = GrowthRatio([&texts](std::size_t size)
+        const double growth = TextGrowthRatio(shapes[shape], [](const std::string& text)
         {
             std::vector<IniDiagnostic> diagnostics;
-            ParseIni(texts.at(size), diagnostics);
+            ParseIni(text, diagnostics);
             EXPECT_LE(diagnostics.size(), 1001u);
-        }, n);
+        });
         EXPECT_LT(growth, LINEAR_GROWTH_BOUND) << "shape " << shape;
     }
 
     std::vector<IniDiagnostic> diagnostics;
-    const IniDocument document = ParseIni(shapes[1](n), diagnostics);
+    const IniDocument document = ParseIni(shapes[1](1000), diagnostics);
     ASSERT_NE(document.Find("", "jar"), nullptr);
     EXPECT_TRUE(document.Find("", "jar")->empty());
     ASSERT_EQ(diagnostics.size(), 1u);
