@@ -208,7 +208,7 @@ bool Build(const std::vector<const Entry*>& entries, std::string& data)
     data.reserve(static_cast<std::size_t>(size));
     for ( const std::uint64_t word : { std::uint64_t(MAGIC), std::uint64_t(0), count,
                                        HEADER_SIZE, HEADER_SIZE + 8 * count,
-                                       std::uint64_t(0), strings } )
+                                       std::uint64_t(0), std::uint64_t(0) } )
         AppendWord(data, word);
 
     std::uint64_t offset = strings;
