@@ -177,7 +177,8 @@ TEST(CatalogCheckTest, DamagedStructureIsInvalid)
         { "a string running to the end, without room for its NUL", last,
           static_cast<std::uint32_t>(kEntries.back().translation.size()) + 1 },
         // Offset plus length wraps to a small number in 32 bits.
-        { "a string whose end wraps past 2^32", last, 0xfffffff0 },
+        { "a string whose length wraps its end past 2^32", last, 0xfffffff0 },
+        { "a string whose offset wraps its end past 2^32", last + 4, 0xfffffff8 },
         { "the header's translation outside the file", header + 4, size + 100 },
         { "the header's translation near 2^32", header + 4, 0xffffffff },
     };
