@@ -8,10 +8,11 @@
 //
 // Returns false when the bytes are not a usable catalog: shorter than its header, a wrong
 // magic number, a string table or a string that lies (even in part) outside the bytes, a
-// string without its terminating NUL, strings that together are longer than the file (so
-// they overlap), a header entry (the one whose original is empty) whose character set is
-// not one in which every byte below 0x80 is the ASCII character, or whose Plural-Forms
-// formula is longer than 1000 bytes.
+// string without its terminating NUL, strings that together are longer than the file (a
+// file that names one string many times), or a header entry (the first whose original is
+// empty) whose character set is not one that keeps ASCII as it is (so that a '%' in the
+// bytes is a '%' once the toolkit has converted them), or whose Plural-Forms formula is
+// longer than 1000 bytes (the toolkit's parser recurses into each nesting).
 //
 // Otherwise returns true and sets usable to the catalog rebuilt in this machine's byte
 // order, without hash table, the header entry first and then the other entries in their
