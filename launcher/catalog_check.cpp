@@ -103,25 +103,30 @@ bool KeepsAscii(std::string_view name)
     {
         "ASCII", "USASCII", "UTF8", "KOI8R", "KOI8U", "KOI8T", "CP850", "CP866", "CP874",
         "CP932", "CP949", "CP950", "GB2312", "EUCJP", "EUCKR", "EUCTW", "BIG5", "BIG5HKSCS",
-        "GBK", "GB18030", "SHIFTJIS", "JOHAB", "TIS620", "VISCII", "GEORGIANPS"
+        "GBK", "GB18030", "SHIFTJIS", "JOHAB", "TIS620", "VISCII", "GEORGIANPS",
+        "CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255", "CP1256", "CP1257", "CP1258",
+        "WINDOWS1250", "WINDOWS1251", "WINDOWS1252", "WINDOWS1253", "WINDOWS1254",
+        "WINDOWS1255", "WINDOWS1256", "WINDOWS1257", "WINDOWS1258"
     };
     for ( const char* known : NAMES )
     {
         if ( key == known )
             return true;
     }
-    // ISO-8859-1 to -16, CP1250 to CP1258 (also written WINDOWS-1250).
-    for ( const char* prefix : { "ISO8859", "CP125", "WINDOWS125" } )
+
+    // ISO-8859-1 to ISO-8859-16.
+    const std::string iso = "ISO8859";
+    if ( key.compare(0, iso.size(), iso) != 0 || key.size() == iso.size() ||
+         key.size() > iso.size() + 2 || key[iso.size()] == '0' )
+        return false;
+    int part = 0;
+    for ( std::size_t n = iso.size(); n < key.size(); ++n )
     {
-        const std::size_t length = std::strlen(prefix);
-        const std::string rest = key.compare(0, length, prefix) == 0 ? key.substr(length) : "";
-        if ( rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9' )
-            return prefix[0] == 'I' ? rest[0] != '0' : rest[0] <= '8';
-        if ( prefix[0] == 'I' && rest.size() == 2 && rest[0] == '1' && rest[1] >= '0' &&
-             rest[1] <= '6' )
-            return true;
+        if ( key[n] < '0' || key[n] > '9' )
+            return false;
+        part = part * 10 + (key[n] - '0');
     }
-    return false;
+    return part <= 16;
 }
 
 // The header's fields as the toolkit reads them: the character set its translations are
@@ -258,21 +263,24 @@ bool CheckCatalog(const std::string& file, std::string& usable)
     }
 
     // The toolkit reads the first entry as the header when its original is empty.
-    std::vector<const Entry*> kept;
+    const Entry* header = NULL;
     for ( const Entry& entry : entries )
     {
         if ( IsHeader(entry) )
         {
-            if ( !HeaderIsUsable(entry) )
-                return false;
-            kept.push_back(&entry);
+            header = &entry;
             break;
         }
     }
+    if ( header && !HeaderIsUsable(*header) )
+        return false;
+
+    std::vector<const Entry*> kept;
+    if ( header )
+        kept.push_back(header);
     for ( const Entry& entry : entries )
     {
-        if ( (kept.empty() || &entry != kept[0]) &&
-             (IsHeader(entry) || TakesTheSameArguments(entry)) )
+        if ( &entry != header && (IsHeader(entry) || TakesTheSameArguments(entry)) )
             kept.push_back(&entry);
     }
 

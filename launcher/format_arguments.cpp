@@ -96,11 +96,13 @@ char ConversionKind(char c)
     return 0;
 }
 
-// One argument taken: by its number, or the next one for -1.
+// One argument taken: by its number, or the next one for -1; star for a '*' width or
+// precision.
 struct Use
 {
     int number;
     std::string kind;
+    bool star;
 };
 
 // Reads the conversion whose '%' is just before pos into uses; pos moves past it. False when
@@ -129,7 +131,7 @@ bool ReadConversion(std::string_view text, std::size_t& pos, std::vector<Use>& u
             const int starNumber = ReadArgumentNumber(text, p);
             if ( starNumber == 0 )
                 return false;
-            uses.push_back(Use{ starNumber, "i*" });
+            uses.push_back(Use{ starNumber, "i", true });
         }
         else
         {
@@ -148,7 +150,7 @@ bool ReadConversion(std::string_view text, std::size_t& pos, std::vector<Use>& u
     if ( c == 'C' || c == 'S' )
         length = "l";
     if ( kind != 'm' )
-        uses.push_back(Use{ number, length + kind });
+        uses.push_back(Use{ number, length + kind, false });
     pos = p;
     return true;
 }
@@ -181,12 +183,8 @@ FormatArguments ReadFormatArguments(std::string_view text)
         }
         for ( const Use& use : uses )
         {
-            std::string kind = use.kind;
-            if ( kind == "i*" )
-            {
-                star = true;
-                kind = "i";
-            }
+            const std::string& kind = use.kind;
+            star = star || use.star;
             if ( use.number < 0 )
             {
                 unnumbered = true;

@@ -259,7 +259,9 @@ TEST(CatalogCheckTest, TheHeaderNamesACharacterSetThatKeepsAscii)
         { "Content-Type: text/plain; charset=IBM037\n", false },
         { "Content-Type: text/plain; charset=UTF-7\n", false },
         { "Content-Type: text/plain; charset=UTF-16\n", false },
+        { "Content-Type: text/plain; charset=iso8859-16\n", true },
         { "Content-Type: text/plain; charset=ISO-8859-0\n", false },
+        { "Content-Type: text/plain; charset=ISO-8859-17\n", false },
     };
     for ( const Case& c : cases )
     {
