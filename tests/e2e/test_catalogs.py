@@ -101,10 +101,11 @@ class DamagedCatalogs(CatalogTestCase):
                         ITEM_LOCATE, [c.name for c in run.wait_for_window(CHOICE_TITLE).controls]))
                     messages = self.held_messages(run, caption=LOG_WARNING_CAPTION)
                     self.assertEqual(messages, [f"'./{relative}' is not a valid message catalog."])
+                    # Read while the windows are up: a gone window's title can't be read.
+                    self.assertEqual(run.managed_windows(), [CHOICE_TITLE, LOG_WARNING_CAPTION])
                     run.press_button("OK", window=LOG_WARNING_CAPTION)
                     run.close_window(CHOICE_TITLE)
                     self.assertEqual(run.wait_exit(), 0)
-                    self.assertEqual(run.managed_windows(), [CHOICE_TITLE, LOG_WARNING_CAPTION])
 
 
 class CatalogsThatAreNoFiles(CatalogTestCase):
@@ -124,9 +125,9 @@ class CatalogsThatAreNoFiles(CatalogTestCase):
         run = self.launch(env={"LANG": GERMAN})
         eventually(lambda: self.assertIn(
             LOCATE_GERMAN, [c.name for c in run.wait_for_window(CHOICE_TITLE).controls]))
+        self.assertEqual(run.managed_windows(), [CHOICE_TITLE])
         run.close_window(CHOICE_TITLE)
         self.assertEqual(run.wait_exit(), 0)
-        self.assertEqual(run.managed_windows(), [CHOICE_TITLE])
 
 
 class BrokenCatalogs(CatalogTestCase):
