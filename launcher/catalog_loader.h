@@ -14,13 +14,16 @@ public:
     // localeName: the short name of the locale in use, such as "de_DE".
     explicit CatalogLoader(const wxString& localeName);
 
-    // The first catalog file found for the domain, or NULL. Each domain is searched once:
-    // the toolkit asks again for other forms of the language name, and an invalid catalog
-    // must be reported only once.
+    // The catalog in the first regular file found for the domain, or NULL. Each domain is
+    // searched once: the toolkit asks again for other forms of the language name, and an
+    // invalid catalog must be reported only once. An invalid catalog is reported with a
+    // warning and not used; entries whose translation takes other printf arguments than
+    // their original are left out (see catalog_check.h).
     virtual wxMsgCatalog* LoadCatalog(const wxString& domain,
                                       const wxString& lang) wxOVERRIDE;
 
-    // The locale's name when a catalog file for the domain exists in one of the places.
+    // The locale's name when a regular catalog file for the domain can be read in one of the
+    // places.
     virtual wxArrayString GetAvailableTranslations(const wxString& domain) const wxOVERRIDE;
 
 private:

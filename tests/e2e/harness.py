@@ -51,6 +51,12 @@ ITEM_LOCATE = "manually locate an already installed Java Runtime Environment"
 ITEM_INSTALL = "automatically install the Java Runtime Environment included with this software"
 SELECTOR_TITLE = "Please choose a 'java' executable"
 
+# The toolkit's display of held messages: its caption, and the title of its log window's
+# file selector.
+LOG_ERROR_CAPTION = APP_NAME + " Error"
+LOG_WARNING_CAPTION = APP_NAME + " Warning"
+SAVE_LOG_TITLE = "Save log file"
+
 JRE_KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\JavaSoft\Java Runtime Environment"
 
 # The window manager's settings: among them, new windows go to the top left corner.
@@ -1157,10 +1163,11 @@ class LauncherTestCase(unittest.TestCase):
 
     # ---- catalogs
 
-    def write_catalog(self, translations, lang_dir="de", base=None):
-        """Compiles a launcher.mo from translations {english: translated} with msgfmt."""
+    def write_catalog(self, translations, lang_dir="de", base=None, domain="launcher"):
+        """Compiles a launcher.mo (or DOMAIN.mo) from translations {english: translated} with
+        msgfmt into LANG_DIR/LC_MESSAGES of the working directory (or of base)."""
         base = base or self.cwd
-        po_path = os.path.join(self.tmp, "launcher.po")
+        po_path = os.path.join(self.tmp, domain + ".po")
         entries = ['msgid ""', 'msgstr ""', '"Content-Type: text/plain; charset=UTF-8\\n"', ""]
         for msgid, msgstr in translations.items():
             entries += [f"msgid {_po_string(msgid)}", f"msgstr {_po_string(msgstr)}", ""]
@@ -1168,7 +1175,7 @@ class LauncherTestCase(unittest.TestCase):
             f.write("\n".join(entries))
         out_dir = os.path.join(base, lang_dir, "LC_MESSAGES")
         os.makedirs(out_dir, exist_ok=True)
-        mo = os.path.join(out_dir, "launcher.mo")
+        mo = os.path.join(out_dir, domain + ".mo")
         subprocess.run(["msgfmt", "-o", mo, po_path], check=True)
         return mo
 
@@ -1186,6 +1193,39 @@ class LauncherTestCase(unittest.TestCase):
     def assertMessageBox(self, run, caption, text, timeout=10):
         """The launcher shows a message box with this caption and text."""
         eventually(lambda: self.assertEqual(run.read_message_box(timeout), (caption, text)), timeout)
+
+    # ---- held messages
+
+    def held_messages(self, run, caption=LOG_ERROR_CAPTION, save="Save"):
+        """Waits for the toolkit's display of held messages; returns their texts, oldest first.
+
+        save: the label of the log window's Save button, which GTK translates."""
+        box = run.wait_for_window(caption, timeout=5)
+        if not any(c.role == "toggle button" for c in box.controls):
+            return ["\n".join(box.labels)]
+        # Several messages: the log window shows the last one and lists all of them under
+        # "Details", in a list that accessibility does not read; its Save button writes them.
+        run.key("Tab space", window=caption)
+
+        def details_open():
+            box = run.wait_for_window(caption)
+            self.assertIn("SHOWING", box.button(save).states, "the log window's details did not open")
+            return box
+
+        box = eventually(details_open, timeout=5)
+        # With the mouse: a file selector opened from an accessible button press holds up
+        # every later accessibility request.
+        run.click(box.button(save))
+        run.wait_for_window(SAVE_LOG_TITLE)
+        saved = os.path.join(self.tmp, "log.txt")
+        run.key("ctrl+a", window=SAVE_LOG_TITLE)
+        run.type_text(saved)
+        run.key("Return")
+        eventually(lambda: self.assertTrue(
+            os.path.exists(saved) and os.path.getsize(saved) and SAVE_LOG_TITLE not in [w.title for w in run.list_windows()],
+            "the log window did not save its messages"), timeout=5)
+        with open(saved, encoding="utf-8") as f:
+            return [re.sub(r"^\d\d:\d\d:\d\d: ", "", line) for line in f.read().splitlines()]
 
     def assertOnlyWindowIsBox(self, run, caption, text):
         """The launcher's first and only window is the error box with this caption and text,

@@ -12,12 +12,10 @@ sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 
 import harness  # noqa: E402
 from harness import (APP_NAME, CHOICE_TITLE, FOUND_MESSAGE, ITEM_INSTALL, ITEM_LOCATE,  # noqa: E402
-                     JRE_KEY, MSG_LAUNCH_FAILED, MSG_NO_BROWSER, MSG_NO_INSTALLER, MSG_NO_JRE_INSTALL,
-                     SELECTOR_TITLE, LauncherTestCase, eventually)
+                     JRE_KEY, LOG_ERROR_CAPTION, MSG_LAUNCH_FAILED, MSG_NO_BROWSER, MSG_NO_INSTALLER,
+                     MSG_NO_JRE_INSTALL, SELECTOR_TITLE, LauncherTestCase, eventually)
 
 ADDRESS = "https://example.org/java/download"
-LOG_ERROR_CAPTION = APP_NAME + " Error"
-SAVE_LOG_TITLE = "Save log file"
 
 
 def visible_titles(run):
@@ -31,37 +29,6 @@ class ChoiceLoopTestCase(LauncherTestCase):
         run.click(run.wait_for_window(CHOICE_TITLE).control("radio button", item))
         eventually(lambda: self.assertEqual(run.wait_for_window(CHOICE_TITLE).selected_items, [item],
                                             f"clicking {item!r} did not select it"), timeout=5)
-
-    def held_messages(self, run, caption=LOG_ERROR_CAPTION, save="Save"):
-        """Waits for the toolkit's display of held messages; returns their texts, oldest first.
-
-        save: the label of the log window's Save button, which GTK translates."""
-        box = run.wait_for_window(caption, timeout=5)
-        if not any(c.role == "toggle button" for c in box.controls):
-            return ["\n".join(box.labels)]
-        # Several messages: the log window shows the last one and lists all of them under
-        # "Details", in a list that accessibility does not read; its Save button writes them.
-        run.key("Tab space", window=caption)
-
-        def details_open():
-            box = run.wait_for_window(caption)
-            self.assertIn("SHOWING", box.button(save).states, "the log window's details did not open")
-            return box
-
-        box = eventually(details_open, timeout=5)
-        # With the mouse: a file selector opened from an accessible button press holds up
-        # every later accessibility request.
-        run.click(box.button(save))
-        run.wait_for_window(SAVE_LOG_TITLE)
-        saved = os.path.join(self.tmp, "log.txt")
-        run.key("ctrl+a", window=SAVE_LOG_TITLE)
-        run.type_text(saved)
-        run.key("Return")
-        eventually(lambda: self.assertTrue(
-            os.path.exists(saved) and os.path.getsize(saved) and SAVE_LOG_TITLE not in visible_titles(run),
-            "the log window did not save its messages"), timeout=5)
-        with open(saved, encoding="utf-8") as f:
-            return [re.sub(r"^\d\d:\d\d:\d\d: ", "", line) for line in f.read().splitlines()]
 
 
 class LocateJava(ChoiceLoopTestCase):
@@ -333,40 +300,6 @@ class HeldMessages(ChoiceLoopTestCase):
         self.assertEqual(run.stdout(), FOUND_MESSAGE)
         self.assertEqual([c.argv for c in self.calls("java")], [[b"-jar", b"installer.jar"]])
         self.assertEqual(run.managed_windows(), [])
-
-
-class BrokenCatalogs(ChoiceLoopTestCase):
-    """A launcher.mo that is broken must neither stop the launcher nor be reported twice."""
-
-    def test_a_translation_that_changes_the_placeholder_is_shown_as_written(self):
-        # A translation is never used as a format string: "%d" in it is only text.
-        self.write_catalog({"Can't read value of '%s'": "Wert '%d' nicht lesbar"})
-        self.write_ini("jar = installer.jar\n")
-        # The version key exists without JavaHome: one message, in a message box.
-        registry = self.write_registry({JRE_KEY: {"CurrentVersion": "1.8"},
-                                        JRE_KEY + "\\1.8": {}})
-        run = self.launch(env={"LAUNCHER_REGISTRY": registry, "LANG": "de_DE.UTF-8"})
-        run.wait_for_window(CHOICE_TITLE)
-        messages = self.held_messages(run)
-        self.assertEqual(len(messages), 1, messages)
-        self.assertRegex(messages[0], r"^Wert '%d' nicht lesbar \(error \d+: .+\)$")
-        run.press_button("OK", window=LOG_ERROR_CAPTION)
-        run.close_window(CHOICE_TITLE)
-        self.assertEqual(run.wait_exit(), 0)
-
-    def test_an_invalid_catalog_is_reported_once_and_not_used(self):
-        os.makedirs(os.path.join(self.cwd, "de", "LC_MESSAGES"))
-        with open(os.path.join(self.cwd, "de", "LC_MESSAGES", "launcher.mo"), "wb") as f:
-            f.write(b"not a catalog" * 10)
-        self.write_ini("jar = installer.jar\n")
-        run = self.launch(env={"LANG": "de_DE.UTF-8"})
-        eventually(lambda: self.assertIn(ITEM_LOCATE,
-                                         [c.name for c in run.wait_for_window(CHOICE_TITLE).controls]))
-        messages = self.held_messages(run, caption=APP_NAME + " Warning", save="Speichern")
-        self.assertEqual(sum("is not a valid message catalog" in m for m in messages), 1, messages)
-        run.press_button("OK", window=APP_NAME + " Warning")
-        run.close_window(CHOICE_TITLE)
-        self.assertEqual(run.wait_exit(), 0)
 
 
 if __name__ == "__main__":

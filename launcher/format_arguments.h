@@ -1,0 +1,33 @@
+#ifndef LAUNCHER_FORMAT_ARGUMENTS_H
+#define LAUNCHER_FORMAT_ARGUMENTS_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a printf-style format text takes from its arguments: for each argument number, in
+// order, the kind of value that a conversion reads from it, such as "s" for %s, "li" for %ld
+// or %lx, "i" for a '*' width or precision. Two texts that give equal FormatArguments can be
+// formatted with the same arguments.
+struct FormatArguments
+{
+    // Kinds by argument number - 1; an empty kind is a number that no conversion uses.
+    std::vector<std::string> kinds;
+
+    // A '%' that does not start a conversion as printf reads it (an unknown conversion
+    // character, a '%' at the end, "%-%"), numbered and unnumbered conversions together, a
+    // '*' among numbered conversions, an argument number that is 0 or above 64, or one
+    // number read as two kinds. The kinds then hold what could be read.
+    bool malformed = false;
+
+    bool operator==(const FormatArguments& other) const
+    {
+        return malformed == other.malformed && kinds == other.kinds;
+    }
+    bool operator!=(const FormatArguments& other) const { return !(*this == other); }
+};
+
+// The arguments that the text, used as a printf format, takes. "%%" takes none.
+FormatArguments ReadFormatArguments(std::string_view text);
+
+#endif // LAUNCHER_FORMAT_ARGUMENTS_H
