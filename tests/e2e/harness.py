@@ -482,7 +482,16 @@ def main():
         _desktop.stop()
     result = program.result
     print(f"e2e: {result.passed} passed, {result.failed} failed, {len(result.skipped)} skipped")
-    sys.exit(0 if result.wasSuccessful() else 1)
+    for test, reason in result.skipped:
+        print(f"skipped: {test}: {reason}")
+    if not result.wasSuccessful():
+        sys.exit(1)
+    # ctest reports a test that ends with this status as skipped (SKIP_RETURN_CODE).
+    sys.exit(SKIPPED_STATUS if result.skipped else 0)
+
+
+# The exit status of a module that passed with a test or a row skipped (automake's).
+SKIPPED_STATUS = 77
 
 
 class _CountingResult(unittest.TextTestResult):
