@@ -30,7 +30,10 @@ import threading
 import time
 import unittest
 
-TIMEOUT_SCALE = float(os.environ.get("E2E_TIMEOUT_SCALE", "1"))
+# Bounds of the waits for what must come, in multiples of their nominal value: 3 holds with two
+# test suites side by side and a parallel build on the machine.  A wait ends as soon as its state
+# comes, so a passing test pays nothing for the room.
+TIMEOUT_SCALE = float(os.environ.get("E2E_TIMEOUT_SCALE", "3"))
 KEEP_TEMP = os.environ.get("E2E_KEEP_TEMP") == "1"
 DEBUG = os.environ.get("E2E_DEBUG") == "1"
 
@@ -356,7 +359,8 @@ class Desktop:
         self._set_sync(number)
         with self._history_lock:
             if not self._history_lock.wait_for(lambda: self._syncs_seen >= number, seconds(10)):
-                raise HarnessError("the record of managed windows did not catch up within 10 s")
+                raise HarnessError(
+                    f"the record of managed windows did not catch up within {seconds(10):g} s")
 
     def _read_spy(self):
         # X gives the id of a window that has gone to the next program's window, and xprop
@@ -424,7 +428,9 @@ class Desktop:
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi
         import pyatspi
-        Atspi.set_timeout(seconds(3) * 1000, seconds(5) * 1000)
+        # How long a method call waits for the program's answer (longer while the program
+        # starts up); a read that runs into it fails, and the wait that made it reads again.
+        Atspi.set_timeout(int(seconds(3) * 1000), int(seconds(5) * 1000))
         self.atspi = pyatspi
         self.Atspi = Atspi
         deadline = time.monotonic() + seconds(10)
@@ -761,7 +767,7 @@ class LauncherRun:
         window = poll(read, timeout=timeout)
         if window is None:
             raise HarnessError(
-                f"no window {title!r} within {timeout} s; windows: {self.describe_windows()}; "
+                f"no window {title!r} within {seconds(timeout):g} s; windows: {self.describe_windows()}; "
                 f"managed: {self.managed_windows()}")
         return window
 
@@ -784,7 +790,8 @@ class LauncherRun:
             return None
         box = poll(read, timeout=timeout)
         if box is None:
-            raise HarnessError(f"no message box within {timeout} s; windows: {self.describe_windows()}")
+            raise HarnessError(
+                f"no message box within {seconds(timeout):g} s; windows: {self.describe_windows()}")
         return box
 
     def press_button(self, name, window=None, timeout=10):
@@ -888,8 +895,8 @@ class LauncherRun:
                 pass
             now = time.monotonic()
             if now > deadline:
-                raise HarnessError(
-                    f"the launcher did not end within {timeout} s; windows: {self.describe_windows()}")
+                raise HarnessError(f"the launcher did not end within {seconds(timeout):g} s; "
+                                   f"windows: {self.describe_windows()}")
             if box_grace is not None:
                 if any(w.role == "alert" or (w.title and w.title.startswith(APP_NAME))
                        for w in self._windows_now()):
@@ -1096,7 +1103,7 @@ class LauncherTestCase(unittest.TestCase):
     def wait_for_call(self, name="java", timeout=10):
         calls = poll(lambda: self.calls(name), timeout=timeout, interval=0.05)
         if not calls:
-            raise HarnessError(f"{name} was not started within {timeout} s")
+            raise HarnessError(f"{name} was not started within {seconds(timeout):g} s")
         return calls[0]
 
     # ---- registry files
