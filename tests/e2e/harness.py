@@ -196,6 +196,19 @@ def cpu_seconds(pid):
     return ticks / os.sysconf("SC_CLK_TCK")
 
 
+def context_switches(pid):
+    """How often the threads of a running process were switched out, waiting or preempted."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                total += sum(int(line.split()[1]) for line in f
+                             if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")))
+        except OSError:
+            pass  # a thread that ended
+    return total
+
+
 # --------------------------------------------------------------------------------------
 # The desktop of one module.
 
@@ -1058,13 +1071,17 @@ class LauncherTestCase(unittest.TestCase):
 
     # ---- fakes
 
-    def fake_program(self, path, name=None, status=0, sleep=0, signal_name=None, script=""):
+    def fake_program(self, path, name=None, status=0, sleep=0, signal_name=None, script="",
+                     hold=False):
         """Writes a /bin/sh program at path that records argv (NUL-separated), cwd and start time.
 
-        Then it runs script, sleeps, kills itself with signal_name, or exits with status.
+        Then it runs script, waits until release(name) when hold, sleeps, kills itself with
+        signal_name, or exits with status.
         """
         name = name or os.path.basename(path)
         action = script
+        if hold:
+            action += f'\nwhile [ ! -e "{self._release_path(name)}" ]; do sleep 0.05; done'
         if sleep:
             action += f"\nsleep {sleep}"
         if signal_name:
@@ -1085,9 +1102,34 @@ class LauncherTestCase(unittest.TestCase):
         self.fake_program(os.fsdecode(os.path.join(home_b, b"bin", b"java")), name="java", **behaviour)
         return home
 
+    def _release_path(self, name):
+        return os.path.join(self.tmp, f"release-{name}")
+
+    def release(self, name="java"):
+        """Lets the fakes of that name made with hold=True go on to their end."""
+        open(self._release_path(name), "w").close()
+
     def fake_on_path(self, name, **behaviour):
         """A recording fake program named name in the case's fake-bin directory."""
         return self.fake_program(os.path.join(self.fake_bin, name), name=name, **behaviour)
+
+    def assertNothingStarted(self):
+        """No program was started in this case but the launcher runs: no fake recorded a start,
+        and no other process carries the case's environment.
+
+        Call it once the launcher is past the point where it would have started one (it has
+        ended, or it has handled a later event): a started program exists from then on, as a
+        process on its way to recording itself or as its record."""
+        launchers = {run.pid for run in self.runs}
+        others = []
+        for pid in descendants_of(os.getpid()):
+            if pid not in launchers and self._started_in_this_case(pid):
+                try:
+                    with open(f"/proc/{pid}/cmdline", "rb") as f:
+                        others.append(f.read().replace(b"\0", b" ").strip())
+                except OSError:
+                    pass  # ended while we looked: its record tells
+        self.assertEqual((os.listdir(self.records), others), ([], []), "a program was started")
 
     def calls(self, name="java"):
         """The recorded starts of a fake program, oldest first."""
