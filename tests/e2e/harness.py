@@ -748,6 +748,8 @@ class LauncherRun:
         return found
 
     def _attach_titles(self, windows):
+        if not windows:
+            return  # spares the two programs that x_windows runs, the bulk of a read's cost
         free = self.x_windows()
         for window in windows:
             if window.role != "alert":
