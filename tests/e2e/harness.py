@@ -30,7 +30,10 @@ import threading
 import time
 import unittest
 
-TIMEOUT_SCALE = float(os.environ.get("E2E_TIMEOUT_SCALE", "1"))
+# Bounds of the waits for what must come, in multiples of their nominal value: 3 holds with two
+# test suites side by side and a parallel build on the machine.  A wait ends as soon as its state
+# comes, so a passing test pays nothing for the room.
+TIMEOUT_SCALE = float(os.environ.get("E2E_TIMEOUT_SCALE", "3"))
 KEEP_TEMP = os.environ.get("E2E_KEEP_TEMP") == "1"
 DEBUG = os.environ.get("E2E_DEBUG") == "1"
 
@@ -199,6 +202,19 @@ def cpu_seconds(pid):
     return ticks / os.sysconf("SC_CLK_TCK")
 
 
+def context_switches(pid):
+    """How often the threads of a running process were switched out, waiting or preempted."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                total += sum(int(line.split()[1]) for line in f
+                             if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")))
+        except OSError:
+            pass  # a thread that ended
+    return total
+
+
 # --------------------------------------------------------------------------------------
 # The desktop of one module.
 
@@ -362,7 +378,8 @@ class Desktop:
         self._set_sync(number)
         with self._history_lock:
             if not self._history_lock.wait_for(lambda: self._syncs_seen >= number, seconds(10)):
-                raise HarnessError("the record of managed windows did not catch up within 10 s")
+                raise HarnessError(
+                    f"the record of managed windows did not catch up within {seconds(10):g} s")
 
     def _read_spy(self):
         # X gives the id of a window that has gone to the next program's window, and xprop
@@ -430,7 +447,9 @@ class Desktop:
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi
         import pyatspi
-        Atspi.set_timeout(seconds(3) * 1000, seconds(5) * 1000)
+        # How long a method call waits for the program's answer (longer while the program
+        # starts up); a read that runs into it fails, and the wait that made it reads again.
+        Atspi.set_timeout(int(seconds(3) * 1000), int(seconds(5) * 1000))
         self.atspi = pyatspi
         self.Atspi = Atspi
         deadline = time.monotonic() + seconds(10)
@@ -488,7 +507,16 @@ def main():
         _desktop.stop()
     result = program.result
     print(f"e2e: {result.passed} passed, {result.failed} failed, {len(result.skipped)} skipped")
-    sys.exit(0 if result.wasSuccessful() else 1)
+    for test, reason in result.skipped:
+        print(f"skipped: {test}: {reason}")
+    if not result.wasSuccessful():
+        sys.exit(1)
+    # ctest reports a test that ends with this status as skipped (SKIP_RETURN_CODE).
+    sys.exit(SKIPPED_STATUS if result.skipped else 0)
+
+
+# The exit status of a module that passed with a test or a row skipped (automake's).
+SKIPPED_STATUS = 77
 
 
 class _CountingResult(unittest.TextTestResult):
@@ -731,6 +759,8 @@ class LauncherRun:
         return found
 
     def _attach_titles(self, windows):
+        if not windows:
+            return  # spares the two programs that x_windows runs, the bulk of a read's cost
         free = self.x_windows()
         for window in windows:
             if window.role != "alert":
@@ -763,7 +793,7 @@ class LauncherRun:
         window = poll(read, timeout=timeout)
         if window is None:
             raise HarnessError(
-                f"no window {title!r} within {timeout} s; windows: {self.describe_windows()}; "
+                f"no window {title!r} within {seconds(timeout):g} s; windows: {self.describe_windows()}; "
                 f"managed: {self.managed_windows()}")
         return window
 
@@ -786,7 +816,8 @@ class LauncherRun:
             return None
         box = poll(read, timeout=timeout)
         if box is None:
-            raise HarnessError(f"no message box within {timeout} s; windows: {self.describe_windows()}")
+            raise HarnessError(
+                f"no message box within {seconds(timeout):g} s; windows: {self.describe_windows()}")
         return box
 
     def press_button(self, name, window=None, timeout=10):
@@ -920,8 +951,8 @@ class LauncherRun:
                 pass
             now = time.monotonic()
             if now > deadline:
-                raise HarnessError(
-                    f"the launcher did not end within {timeout} s; windows: {self.describe_windows()}")
+                raise HarnessError(f"the launcher did not end within {seconds(timeout):g} s; "
+                                   f"windows: {self.describe_windows()}")
             if box_grace is not None:
                 if any(w.role == "alert" or (w.title and w.title.startswith(APP_NAME))
                        for w in self._windows_now()):
@@ -1086,13 +1117,17 @@ class LauncherTestCase(unittest.TestCase):
 
     # ---- fakes
 
-    def fake_program(self, path, name=None, status=0, sleep=0, signal_name=None, script=""):
+    def fake_program(self, path, name=None, status=0, sleep=0, signal_name=None, script="",
+                     hold=False):
         """Writes a /bin/sh program at path that records argv (NUL-separated), cwd and start time.
 
-        Then it runs script, sleeps, kills itself with signal_name, or exits with status.
+        Then it runs script, waits until release(name) when hold, sleeps, kills itself with
+        signal_name, or exits with status.
         """
         name = name or os.path.basename(path)
         action = script
+        if hold:
+            action += f'\nwhile [ ! -e "{self._release_path(name)}" ]; do sleep 0.05; done'
         if sleep:
             action += f"\nsleep {sleep}"
         if signal_name:
@@ -1113,9 +1148,34 @@ class LauncherTestCase(unittest.TestCase):
         self.fake_program(os.fsdecode(os.path.join(home_b, b"bin", b"java")), name="java", **behaviour)
         return home
 
+    def _release_path(self, name):
+        return os.path.join(self.tmp, f"release-{name}")
+
+    def release(self, name="java"):
+        """Lets the fakes of that name made with hold=True go on to their end."""
+        open(self._release_path(name), "w").close()
+
     def fake_on_path(self, name, **behaviour):
         """A recording fake program named name in the case's fake-bin directory."""
         return self.fake_program(os.path.join(self.fake_bin, name), name=name, **behaviour)
+
+    def assertNothingStarted(self):
+        """No program was started in this case but the launcher runs: no fake recorded a start,
+        and no other process carries the case's environment.
+
+        Call it once the launcher is past the point where it would have started one (it has
+        ended, or it has handled a later event): a started program exists from then on, as a
+        process on its way to recording itself or as its record."""
+        launchers = {run.pid for run in self.runs}
+        others = []
+        for pid in descendants_of(os.getpid()):
+            if pid not in launchers and self._started_in_this_case(pid):
+                try:
+                    with open(f"/proc/{pid}/cmdline", "rb") as f:
+                        others.append(f.read().replace(b"\0", b" ").strip())
+                except OSError:
+                    pass  # ended while we looked: its record tells
+        self.assertEqual((os.listdir(self.records), others), ([], []), "a program was started")
 
     def calls(self, name="java"):
         """The recorded starts of a fake program, oldest first."""
@@ -1131,7 +1191,7 @@ class LauncherTestCase(unittest.TestCase):
     def wait_for_call(self, name="java", timeout=10):
         calls = poll(lambda: self.calls(name), timeout=timeout, interval=0.05)
         if not calls:
-            raise HarnessError(f"{name} was not started within {timeout} s")
+            raise HarnessError(f"{name} was not started within {seconds(timeout):g} s")
         return calls[0]
 
     # ---- registry files

@@ -6,7 +6,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 
@@ -89,10 +88,15 @@ class ChoiceDialogTestCase(LauncherTestCase):
                             f"the frame's corner is at {axis} = {corner}, not centred "
                             f"({framed:g} with the frame, {bare:g} without)")
 
-    def assertNothingStarted(self):
-        # A program started without waiting may still be on its way when the launcher ends.
-        time.sleep(0.5)
-        self.assertEqual(os.listdir(self.records), [], "a program was started")
+    def wait_focused(self, run, text):
+        """Waits until the radio item with this text has the keyboard focus; returns the dialog.
+        A key that moves the focus is a round trip: once its effect shows, the dialog has
+        handled every input sent before it."""
+        def focused():
+            window = run.wait_for_window(CHOICE_TITLE)
+            self.assertEqual([r.name for r in window.radio_buttons if "FOCUSED" in r.states], [text])
+            return window
+        return eventually(focused)
 
 
 class Contents(ChoiceDialogTestCase):
@@ -185,7 +189,8 @@ class Confirming(ChoiceDialogTestCase):
         w = self.select(run, w, LOCATE)
         # Neither the mouse ...
         run.click(w.control("radio button", DOWNLOAD))
-        time.sleep(0.5)
+        run.key("Down", window=CHOICE_TITLE)
+        self.wait_focused(run, INSTALL)
         self.wait_selected(run, LOCATE)
         # ... nor any key that moves between the items or chooses the focused one.  The arrows
         # move the keyboard focus between the items that can be chosen, space selects the
@@ -200,10 +205,10 @@ class Confirming(ChoiceDialogTestCase):
         for keys, selected in steps:
             run.key(keys, window=CHOICE_TITLE)
             self.wait_selected(run, selected)
-        # Confirming never starts a download.
+        # Confirming never starts a download: the file selector comes, and nothing else.
         run.press_button(OK, window=CHOICE_TITLE)
-        time.sleep(1)
-        self.assertEqual(self.calls("xdg-open"), [])
+        run.wait_for_window(SELECTOR_TITLE)
+        self.assertNothingStarted()
         run.kill()
 
 
@@ -250,7 +255,10 @@ class Closing(ChoiceDialogTestCase):
         run, w = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n")
         self.select(run, w, INSTALL)
         run.key("Escape", window=CHOICE_TITLE)
-        time.sleep(1)
+        # GTK handles the keys in order: once the next one has moved the focus, Escape has been
+        # handled.
+        run.key("Up", window=CHOICE_TITLE)
+        self.wait_focused(run, LOCATE)
         self.assertTrue(run.running(), "Escape ended the run")
         self.wait_selected(run, INSTALL)
         self.assertNothingStarted()
@@ -272,6 +280,12 @@ class SizeAndLayout(ChoiceDialogTestCase):
     def resize(self, run, width, height):
         x_display(["windowsize", run._xwindow(CHOICE_TITLE), str(width), str(height)])
 
+    def geometry(self, run):
+        """(x, y, width, height) of the dialog as the X server has it."""
+        out = x_display(["getwindowgeometry", run._xwindow(CHOICE_TITLE)])
+        return tuple(int(v) for v in re.search(r"Position: (-?\d+),(-?\d+).*Geometry: (\d+)x(\d+)",
+                                               out, re.S).groups())
+
     def test_first_size_is_the_minimum_and_the_radio_box_takes_the_growth(self):
         run, _ = self.show_dialog(f"jre = jre-setup\ndownload = {ADDRESS}\n")
 
@@ -290,12 +304,16 @@ class SizeAndLayout(ChoiceDialogTestCase):
         first, text, radio, button = eventually(fitted)
         width, height = first[2:]
 
-        # It cannot be made smaller than its first size: the request is refused, however long
-        # one waits.
+        # It cannot be made smaller than its first size: the request is refused.  The window
+        # manager handles a window's requests in order: once the move asked for next is done,
+        # the size request has been handled too.
+        x, y, first_width, first_height = self.geometry(run)
         self.resize(run, width // 2, height // 2)
-        shrunk = poll(lambda: self.layout(run), lambda layout: layout[0][2:] != (width, height),
-                      timeout=5)
-        self.assertEqual(shrunk[0][2:], (width, height), "the dialog became smaller than its first size")
+        x_display(["windowmove", run._xwindow(CHOICE_TITLE), str(x + 40), str(y + 30)])
+        moved = poll(lambda: self.geometry(run), lambda geometry: geometry[:2] != (x, y))
+        self.assertNotEqual(moved[:2], (x, y), "the window manager did not move the dialog")
+        self.assertEqual(moved[2:], (first_width, first_height),
+                         "the dialog became smaller than its first size")
 
         # Enlarged, all the growth goes to the radio box; the text stays at the top left and
         # the button stays centred, both at their natural size.

@@ -6,7 +6,6 @@ since the start appear over the dialog."""
 import os
 import re
 import sys
-import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 
@@ -37,8 +36,9 @@ class LocateJava(ChoiceLoopTestCase):
         self.write_ini(f"jar = installer.jar\ndownload = {ADDRESS}\n")
         with open(os.path.join(self.cwd, "installer.jar"), "wb") as f:
             f.write(b"PK\x05\x06" + b"\0" * 18)
-        # A java elsewhere, in a folder with a blank in its name; it takes a while.
-        java = os.path.join(self.fake_jre(os.path.join(self.tmp, "my jre"), sleep=2), "bin", "java")
+        # A java elsewhere, in a folder with a blank in its name; it runs until the test lets
+        # it end.
+        java = os.path.join(self.fake_jre(os.path.join(self.tmp, "my jre"), hold=True), "bin", "java")
         self.fake_on_path("xdg-open")
         run = self.launch(path_fakes=True)
         first_place = run.wait_for_window(CHOICE_TITLE).inside
@@ -68,9 +68,10 @@ class LocateJava(ChoiceLoopTestCase):
         run.key("Return")
         call = self.wait_for_call("java")
         # The installer runs while the dialog stays hidden.
-        self.assertTrue(run.running(), "the launcher did not wait for the installer")
         eventually(lambda: self.assertNotIn(CHOICE_TITLE, visible_titles(run)))
-        self.assertEqual(run.wait_exit(timeout=15), 0)
+        self.assertTrue(run.running(), "the launcher did not wait for the installer")
+        self.release("java")
+        self.assertEqual(run.wait_exit(), 0)
 
         self.assertEqual(call.program, os.fsencode(java))
         self.assertEqual(call.argv, [b"-jar", b"installer.jar"])
@@ -145,22 +146,22 @@ class StartedWithoutWaiting(ChoiceLoopTestCase):
         self.write_ini("jar = installer.jar\n"
                        """jre = jre-setup --mode "silent install" 'two  words' "it's" 'say "hi"' """
                        "a\\\\ b\n")
-        self.fake_on_path("jre-setup", sleep=4)
+        # The program runs until the test lets it end: the launcher must end before.
+        self.fake_on_path("jre-setup", hold=True)
         run = self.launch(path_fakes=True)
         self.choose(run, ITEM_INSTALL)
         run.press_button("Ok", window=CHOICE_TITLE)
         self.assertEqual(run.wait_exit(), 0)
-        ended = time.time()
 
         call = self.wait_for_call("jre-setup")
         self.assertEqual(call.argv,
                          [b"--mode", b"silent install", b"two  words", b"it's", b'say "hi"', b"a b"])
         self.assertEqual(call.cwd, os.fsencode(os.path.realpath(self.cwd)))
-        self.assertLess(ended, call.start + 4, "the launcher waited for the JRE installation program")
         pid = int(os.path.basename(call.path).rsplit("-", 1)[1])
         with open(f"/proc/{pid}/stat", "rb") as f:
             state = f.read().rsplit(b")", 1)[1].split()[0]
         self.assertNotEqual(state, b"Z", "the JRE installation program ended with the launcher")
+        self.release("jre-setup")
         self.assertEqual(run.managed_windows(), [CHOICE_TITLE])
 
     def test_download_hands_the_address_over_whole(self):
@@ -237,7 +238,7 @@ class FailedStart(ChoiceLoopTestCase):
                 self.assertEqual(run.wait_exit(), 1)
                 self.assertEqual(run.managed_windows(),
                                  [CHOICE_TITLE] + [SELECTOR_TITLE] * bool(typed) + [APP_NAME])
-                self.assertEqual(os.listdir(self.records), [], "a program was started")
+                self.assertNothingStarted()
 
 
 class HeldMessages(ChoiceLoopTestCase):
@@ -274,10 +275,7 @@ class HeldMessages(ChoiceLoopTestCase):
                     env["LAUNCHER_REGISTRY"] = self.write_registry(keys, encoding=encoding)
                 run = self.launch(env=env)
                 run.wait_for_window(CHOICE_TITLE)
-                if not patterns:
-                    time.sleep(1.5)
-                    self.assertEqual(run.managed_windows(), [CHOICE_TITLE])
-                else:
+                if patterns:
                     # Without any input, over the dialog.
                     messages = self.held_messages(run)
                     self.assertEqual(len(messages), len(patterns), messages)
@@ -289,6 +287,9 @@ class HeldMessages(ChoiceLoopTestCase):
                 # The dialog goes on as usual.
                 run.close_window(CHOICE_TITLE)
                 self.assertEqual(run.wait_exit(), 0)
+                if not patterns:
+                    # Messages held to the end would have come up before the launcher could end.
+                    self.assertEqual(run.managed_windows(), [CHOICE_TITLE])
 
     def test_never_shown_on_the_found_road(self):
         self.write_ini("jar = installer.jar\nbroken line\n")

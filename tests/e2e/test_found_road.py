@@ -91,18 +91,23 @@ class InstallerRun(FoundRoadTestCase):
         self.assertEqual(self.calls("java"), [])
 
     def test_waits_for_the_installer_without_using_the_processor(self):
+        # The installer runs until the test lets it end.
         self.installer()
-        run = self.launch(env={"JAVA_HOME": self.fake_jre(sleep=3)})
-        call = self.wait_for_call("java")
-        time.sleep(0.3)
-        self.assertTrue(run.running(), "the launcher did not wait for the installer")
-        before = harness.cpu_seconds(run.pid)
+        run = self.launch(env={"JAVA_HOME": self.fake_jre(hold=True)})
+        self.wait_for_call("java")
+        # The launcher sleeps until the installer's end wakes it.  Over two seconds its threads
+        # are switched out a few times at most, however busy the machine, where a wait that
+        # looks every so often is switched out at each look; and it uses next to no processor
+        # time, where a wait that spins uses all it gets.
+        switches, used = harness.context_switches(run.pid), harness.cpu_seconds(run.pid)
         time.sleep(2)
+        switches = harness.context_switches(run.pid) - switches
+        used = harness.cpu_seconds(run.pid) - used
         self.assertTrue(run.running(), "the launcher did not wait for the installer")
-        used = harness.cpu_seconds(run.pid) - before
+        self.assertLess(switches, 10, f"the launcher was switched out {switches} times in 2 s of waiting")
         self.assertLess(used, 0.3, f"the launcher used {used:.2f} s of processor time in 2 s of waiting")
-        self.assertEqual(run.wait_exit(timeout=15), 0)
-        self.assertGreaterEqual(time.time(), call.start + 3)
+        self.release("java")
+        self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(run.stdout(), FOUND_MESSAGE)
 
     def test_command_line_arguments_change_nothing(self):

@@ -83,31 +83,34 @@ class UnusualConfiguration(UnusualFilesTestCase):
         return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0]
 
     def test_too_large_for_memory(self):
-        # The launcher's address space is limited to what it needs to show its box, with
-        # far too little room left for the file: the allocation fails while loading.
+        # The launcher's data (heap and other private writable memory: ulimit -d) is limited to
+        # what it needs to show its box and some room, and the file is larger than the whole
+        # limit: the allocation for the text fails before the first read, whatever else the
+        # launcher holds by then.
         self.write_ini("; no jar\n")
         probe = self.launch(env={"JAVA_HOME": self.fake_jre()})
         probe.read_message_box()
         with open(f"/proc/{probe.popen.pid}/status") as f:
-            peak_kb = int(next(l for l in f if l.startswith("VmPeak:")).split()[1])
+            data_kb = int(next(l for l in f if l.startswith("VmData:")).split()[1])
         probe.press_button("OK")
         self.assertEqual(probe.wait_exit(), 1)
+        limit_kb = data_kb + 100 * 1024
 
         path = os.path.join(self.cwd, "launcher.ini")
         with open(path, "wb") as f:
             f.write(b"jar = ")
             chunk = b"a" * (1 << 20)
-            for _ in range(300):
+            for _ in range(limit_kb // 1024 + 64):
                 f.write(chunk)
             f.write(b".jar\n")
         os.utime(path, ns=(harness.OLD_MTIME_NS, harness.OLD_MTIME_NS))
         limited = os.path.join(self.tmp, "limited-launcher")
         with open(limited, "w") as f:
-            f.write(f'#!/bin/sh\nulimit -v {peak_kb + 200 * 1024}\nexec "{os.environ["LAUNCHER"]}" "$@"\n')
+            f.write(f'#!/bin/sh\nulimit -d {limit_kb}\nexec "{os.environ["LAUNCHER"]}" "$@"\n')
         os.chmod(limited, 0o755)
 
         run = self.launch(env={"JAVA_HOME": self.fake_jre()}, program=limited)
-        caption, text = run.read_message_box(timeout=30)
+        caption, text = run.read_message_box()
         self.assertEqual((caption, text), (APP_NAME, MSG_CONFIG_BROKEN))
         run.press_button("OK")
         self.assertEqual(run.wait_exit(), 1)

@@ -98,10 +98,10 @@ bool Exists(const std::string& name)
     return access(name.c_str(), F_OK) == 0;
 }
 
-// Lets the toolkit handle its events until the condition holds or ten seconds have passed.
+// Lets the toolkit handle its events until the condition holds or a minute has passed.
 bool WaitUntil(const std::function<bool()>& condition)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
     while ( !condition() )
     {
         if ( Clock::now() > deadline )
@@ -139,7 +139,7 @@ TEST(RunAndWaitInGuiTest, BusyAndWindowsDisabledWhileTheProgramRuns)
     // Looks from inside the wait's event loop, once the program runs, until it sees the
     // busy cursor and both windows disabled or its deadline passes; then releases the program.
     bool busy = false, windowDisabled = false, otherDisabled = false, released = false;
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
     wxTimer sampler;
     sampler.Bind(wxEVT_TIMER, [&](wxTimerEvent&)
     {

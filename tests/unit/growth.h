@@ -2,16 +2,19 @@
 #define TESTS_UNIT_GROWTH_H
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <string>
 
 // How much longer work takes on an input 8 times larger than a small one: the ratio of the
-// best time at 8n to the best time at n, each the fastest of several runs taken in turn.
-// Linear work gives about 8 and quadratic work about 64. A busy machine slows the runs of
-// both sizes alike, and the fastest run of each is the one least disturbed, so the ratio
-// holds where an absolute time would not.
+// least time at 8n to the least time at n, each the least of several runs taken in turn.
+// Linear work gives about 8 and quadratic work about 64. The time is the processor time of
+// the calling thread, not the time on the clock: on a busy machine the thread waits for a
+// processor for longer in a long run than in a short one, which would blur the ratio with the
+// load (a linear ratio of 30 was seen with three test suites and a build side by side), while
+// its own processor time grows with its own work alone. Of the runs of each size, the least
+// is the one least slowed by other programs evicting the caches.
 //
 // work(size) does the work on an input of that size; building the input belongs outside
 // it (in a table of inputs made beforehand, or in prepare(size), which runs untimed before
@@ -20,14 +23,16 @@ inline double GrowthRatio(const std::function<void(std::size_t)>& work, std::siz
                           int runs = 5,
                           const std::function<void(std::size_t)>& prepare = nullptr)
 {
-    typedef std::chrono::steady_clock Clock;
     auto timed = [&work, &prepare](std::size_t size)
     {
         if ( prepare )
             prepare(size);
-        const Clock::time_point start = Clock::now();
+        timespec start, end;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
         work(size);
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        return static_cast<double>(end.tv_sec - start.tv_sec)
+               + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
     };
 
     double small = 1e300;

@@ -156,14 +156,18 @@ TEST_F(ProcessTest, RunAndWaitRunsInTheWorkingDirectory)
 
 TEST_F(ProcessTest, RunAndWaitKeepsEventsFlowing)
 {
-    bool fired = false;
-    g_timeout_add(50, [](gpointer data) -> gboolean
+    // The program ends once a timer of the event loop has left a file behind (or gives up
+    // after a minute with status 1): it can only end with 0 when events flow while it runs.
+    const std::string fired = m_dir + "/fired";
+    g_timeout_add(50, [](gpointer name) -> gboolean
                       {
-                          *static_cast<bool*>(data) = true;
+                          std::ofstream(static_cast<const char*>(name)).close();
                           return G_SOURCE_REMOVE;
-                      }, &fired);
-    EXPECT_EQ(RunAndWait({ "/bin/sh", "-c", "sleep 0.5" }), 0);
-    EXPECT_TRUE(fired);
+                      }, const_cast<char*>(fired.c_str()));
+    EXPECT_EQ(RunAndWait({ "/bin/sh", "-c",
+                           "i=0; while [ ! -e \"$0\" ]; do "
+                           "[ $i -lt 1200 ] || exit 1; i=$((i + 1)); sleep 0.05; done",
+                           fired }), 0);
 }
 
 TEST_F(ProcessTest, FailedStarts)
@@ -225,10 +229,15 @@ TEST_F(ProcessTest, StartDetachedWithoutProgramStartsNothingAndSaysNothing)
 
 TEST_F(ProcessTest, DetachedProgramOutlivesItsStarter)
 {
+    // The program writes its marker once the test lets it, after the starter has ended.
     const std::string marker = m_dir + "/marker";
+    const std::string release = m_dir + "/release";
     const std::vector<std::string> arguments =
     {
-        "/bin/sh", "-c", "sleep 0.5; echo done > \"$0\"", marker,
+        "/bin/sh", "-c",
+        "i=0; while [ ! -e \"$1\" ]; do [ $i -lt 1200 ] || exit 1; i=$((i + 1)); sleep 0.05; done; "
+        "echo done > \"$0\"",
+        marker, release,
     };
 
     // A stand-in for the launcher: starts the program and ends at once.
@@ -245,7 +254,8 @@ TEST_F(ProcessTest, DetachedProgramOutlivesItsStarter)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "not started, or not in a session of its own";
 
-    EXPECT_TRUE(WaitForFile(marker, std::chrono::seconds(10)));
+    std::ofstream(release.c_str()).close();
+    EXPECT_TRUE(WaitForFile(marker, std::chrono::seconds(60)));
 }
 
 TEST_F(ProcessTest, StartedProgramsGetTheDefaultSigpipeAction)
@@ -254,15 +264,17 @@ TEST_F(ProcessTest, StartedProgramsGetTheDefaultSigpipeAction)
     // that, or a pipeline in an installer script reports "Broken pipe" instead of ending.
     void (*previous)(int) = signal(SIGPIPE, SIG_IGN);
     const std::string status = m_dir + "/status";
-    const std::string script = "grep '^SigIgn' /proc/$$/status > '" + status + "'";
+    // Written under another name and then renamed, so that the file is whole once it exists.
+    const std::string script =
+        "grep '^SigIgn' /proc/$$/status > '" + status + ".part' && mv '" + status + ".part' '" +
+        status + "'";
 
     EXPECT_EQ(RunAndWait({ "/bin/sh", "-c", script }), 0);
     const std::string waited = ReadFile(status);
     std::remove(status.c_str());
 
     EXPECT_GT(StartDetached({ "/bin/sh", "-c", script }), 0);
-    ASSERT_TRUE(WaitForFile(status, std::chrono::seconds(10)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(WaitForFile(status, std::chrono::seconds(60)));
     const std::string detached = ReadFile(status);
     signal(SIGPIPE, previous);
 

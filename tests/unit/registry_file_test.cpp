@@ -1,10 +1,11 @@
 #include "platform/registry_file.h"
 
-#include <chrono>
 #include <map>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/unit/growth.h"
 
 namespace
 {
@@ -158,29 +159,36 @@ TEST(RegistryFileTest, NamesMatchWithoutRegardToCaseInEveryScript)
     EXPECT_FALSE(registry.HasKey("HKLM\\SOFTWARE\\\xC3\xA5-1"));
 }
 
-// A megabyte of continued hex(2) lines, as regedit wraps a long expandable value: joining them
-// must take time proportional to the text, not to the square of the number of lines.
-TEST(RegistryFileTest, LongContinuedValuesParseQuickly)
+// Continued hex(2) lines, as regedit wraps a long expandable value: joining them takes time
+// proportional to the text, not to the square of the number of lines.
+TEST(RegistryFileTest, LongContinuedValuesParseInLinearTime)
 {
-    std::string text = kHeader + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\r\n\"V\"=hex(2):";
-    std::string expected;
-    while ( text.size() < 1024 * 1024 )
+    // A file whose value runs over about size bytes of lines, and the value it holds.
+    auto file = [](std::size_t size, std::string& expected)
     {
-        text += "41,00,42,00,43,00,44,00,45,00,46,00,47,00,48,00,49,00,4a,00,4b,00,4c,00,\\\r\n  ";
-        expected += "ABCDEFGHIJKL";
-    }
-    text += "00,00\r\n";
+        std::string text = kHeader + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\r\n\"V\"=hex(2):";
+        while ( text.size() < size )
+        {
+            text += "41,00,42,00,43,00,44,00,45,00,46,00,47,00,48,00,49,00,4a,00,4b,00,4c,00,\\\r\n  ";
+            expected += "ABCDEFGHIJKL";
+        }
+        return text + "00,00\r\n";
+    };
 
-    const auto start = std::chrono::steady_clock::now();
-    const RegistryFile registry = ParseRegistryFile(text);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Small enough that a quadratic join shows in a minute, under the sanitizers.
+    const std::size_t n = 64 * 1024;
+    std::map<std::size_t, std::string> texts, values;
+    for ( std::size_t size : { n, 8 * n } )
+        texts[size] = file(size, values[size]);
 
-    const RegistryValue* value = registry.FindValue("HKLM\\SOFTWARE\\Test", "V");
-    ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->data, expected);
-    // Well under a second even under the sanitizers; joining quadratically takes minutes.
-    EXPECT_LT(seconds, 10.0);
+    const double growth = GrowthRatio([&](std::size_t size)
+    {
+        const RegistryFile registry = ParseRegistryFile(texts.at(size));
+        const RegistryValue* value = registry.FindValue("HKLM\\SOFTWARE\\Test", "V");
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->data, values.at(size));
+    }, n);
+    EXPECT_LT(growth, LINEAR_GROWTH_BOUND);
 }
 
 TEST(RegistryFileTest, Utf16FileAsRegeditWritesIt)
