@@ -58,7 +58,8 @@ class InstallerRun(FoundRoadTestCase):
     def test_found_message_is_out_before_the_installer_starts(self):
         # Said at once, so that a launcher ended by a signal while it waits has said it.
         self.installer()
-        run = self.launch(env={"JAVA_HOME": self.fake_jre(sleep=30)})
+        # The installer is held until the launcher has been ended.
+        run = self.launch(env={"JAVA_HOME": self.fake_jre(hold=True)})
         self.wait_for_call("java")
         self.assertEqual(run.stdout(), FOUND_MESSAGE)
         run.popen.terminate()
