@@ -9,30 +9,6 @@
 #include "platform/file_read.h"
 #include "platform/log_text.h"
 
-namespace
-{
-
-// Reads the first catalog file for the domain and locale name into file and sets path to
-// its name; false when there is none. Only a regular file that can be read counts: a
-// place that holds a folder, a FIFO or a device holds no catalog, and the search goes on.
-bool ReadCatalogFile(const wxString& domain, const wxString& localeName, std::string& path,
-                     std::string& file)
-{
-    const std::vector<std::string> paths = CatalogSearchPaths(
-        domain.ToStdString(), localeName.ToStdString(), GetStartupVariable("LC_PATH"));
-    for ( size_t n = 0; n < paths.size(); ++n )
-    {
-        if ( ReadFileBytes(paths[n].c_str(), FileKinds::RegularOnly, false, file) == 0 )
-        {
-            path = paths[n];
-            return true;
-        }
-    }
-    return false;
-}
-
-} // anonymous namespace
-
 CatalogLoader::CatalogLoader(const wxString& localeName)
     : m_localeName(localeName)
 {
@@ -47,17 +23,19 @@ wxMsgCatalog* CatalogLoader::LoadCatalog(const wxString& domain, const wxString&
     if ( !m_searchedDomains.insert(domain).second )
         return NULL;
 
-    std::string path;
-    std::string file;
-    if ( !ReadCatalogFile(domain, m_localeName, path, file) )
+    CatalogFile& found = FindCatalogFile(domain);
+    if ( !found.found )
         return NULL;
 
     // The toolkit reads a catalog file without checking its offsets and formats its own
     // texts with the translations: it gets only a catalog that was checked and rebuilt.
     std::string usable;
-    if ( !CheckCatalog(file, usable) )
+    const bool valid = CheckCatalog(found.bytes, usable);
+    std::string().swap(found.bytes);
+    if ( !valid )
     {
-        wxLogWarning("%s", FillIn(_("'%s' is not a valid message catalog."), DisplayText(path)));
+        wxLogWarning("%s", FillIn(_("'%s' is not a valid message catalog."),
+                                  DisplayText(found.path)));
         return NULL;
     }
     if ( usable.empty() )
@@ -69,9 +47,30 @@ wxMsgCatalog* CatalogLoader::LoadCatalog(const wxString& domain, const wxString&
 wxArrayString CatalogLoader::GetAvailableTranslations(const wxString& domain) const
 {
     wxArrayString languages;
-    std::string path;
-    std::string file;
-    if ( ReadCatalogFile(domain, m_localeName, path, file) )
+    if ( FindCatalogFile(domain).found )
         languages.push_back(m_localeName);
     return languages;
+}
+
+CatalogLoader::CatalogFile& CatalogLoader::FindCatalogFile(const wxString& domain) const
+{
+    const auto known = m_files.find(domain);
+    if ( known != m_files.end() )
+        return known->second;
+
+    // Only a regular file that can be read counts: a place that holds a folder, a FIFO or a
+    // device holds no catalog, and the search goes on.
+    CatalogFile& file = m_files[domain];
+    const std::vector<std::string> paths = CatalogSearchPaths(
+        domain.ToStdString(), m_localeName.ToStdString(), GetStartupVariable("LC_PATH"));
+    for ( const std::string& path : paths )
+    {
+        if ( ReadFileBytes(path.c_str(), FileKinds::RegularOnly, false, file.bytes) == 0 )
+        {
+            file.found = true;
+            file.path = path;
+            break;
+        }
+    }
+    return file;
 }

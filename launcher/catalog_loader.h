@@ -1,7 +1,9 @@
 #ifndef LAUNCHER_CATALOG_LOADER_H
 #define LAUNCHER_CATALOG_LOADER_H
 
+#include <map>
 #include <set>
+#include <string>
 
 #include <wx/arrstr.h>
 #include <wx/translation.h>
@@ -27,8 +29,19 @@ public:
     virtual wxArrayString GetAvailableTranslations(const wxString& domain) const wxOVERRIDE;
 
 private:
+    // The first catalog file of a domain, read once: the toolkit asks whether one exists
+    // before it asks for the catalog itself.
+    struct CatalogFile
+    {
+        bool found = false;
+        std::string path;
+        std::string bytes;      // let go of once the catalog is made
+    };
+    CatalogFile& FindCatalogFile(const wxString& domain) const;
+
     wxString m_localeName;
     std::set<wxString> m_searchedDomains;
+    mutable std::map<wxString, CatalogFile> m_files;
 };
 
 #endif // LAUNCHER_CATALOG_LOADER_H
