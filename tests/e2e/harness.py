@@ -21,6 +21,7 @@ import os
 import random
 import re
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -1114,6 +1115,15 @@ class LauncherTestCase(unittest.TestCase):
         self.runs.append(run)
         debug("started launcher", popen.pid, "in", cwd or self.cwd)
         return run
+
+    def launcher_script(self, name, script):
+        """A /bin/sh program in the case's folder, for launch(program=...), that runs script
+        with $launcher naming the built launcher (to change its limits or streams, say)."""
+        path = os.path.join(self.tmp, name)
+        with open(path, "w") as f:
+            f.write(f'#!/bin/sh\nlauncher={shlex.quote(os.environ["LAUNCHER"])}\n{script}\n')
+        os.chmod(path, 0o755)
+        return path
 
     # ---- fakes
 

@@ -71,12 +71,10 @@ class MissingConfiguration(LauncherTestCase):
         if os.geteuid() == 0:
             # Root reads any file whatever its mode, through two capabilities: as root the
             # launcher runs without them (setpriv takes them out of what exec can give).
-            program = os.path.join(self.tmp, "launcher-without-file-access-override")
             caps = "-dac_override,-dac_read_search"
-            with open(program, "w") as f:
-                f.write(f'#!/bin/sh\nexec setpriv --inh-caps={caps} --bounding-set={caps} -- '
-                        f'"{os.environ["LAUNCHER"]}" "$@"\n')
-            os.chmod(program, 0o755)
+            program = self.launcher_script(
+                "launcher-without-file-access-override",
+                f'exec setpriv --inh-caps={caps} --bounding-set={caps} -- "$launcher" "$@"')
         run = self.launch(env={"JAVA_HOME": self.fake_jre()}, program=program)
         self.assertOnlyWindowIsBox(run, APP_NAME, MSG_CONFIG_NOT_FOUND)
 

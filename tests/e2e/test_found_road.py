@@ -72,10 +72,7 @@ class InstallerRun(FoundRoadTestCase):
         self.installer()
         record = os.path.join(self.tmp, "streams")
         home = self.fake_jre(script=f'for fd in 0 1 2; do readlink /proc/$PPID/fd/$fd; done > "{record}"')
-        closing = os.path.join(self.tmp, "closing-launcher")
-        with open(closing, "w") as f:
-            f.write(f'#!/bin/sh\nexec "{os.environ["LAUNCHER"]}" <&- >&- 2>&-\n')
-        os.chmod(closing, 0o755)
+        closing = self.launcher_script("closing-launcher", 'exec "$launcher" <&- >&- 2>&-')
         run = self.launch(env={"JAVA_HOME": home}, program=closing)
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual([c.argv for c in self.calls("java")], [[b"-jar", b"installer.jar"]])

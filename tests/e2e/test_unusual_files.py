@@ -104,10 +104,7 @@ class UnusualConfiguration(UnusualFilesTestCase):
                 f.write(chunk)
             f.write(b".jar\n")
         os.utime(path, ns=(harness.OLD_MTIME_NS, harness.OLD_MTIME_NS))
-        limited = os.path.join(self.tmp, "limited-launcher")
-        with open(limited, "w") as f:
-            f.write(f'#!/bin/sh\nulimit -d {limit_kb}\nexec "{os.environ["LAUNCHER"]}" "$@"\n')
-        os.chmod(limited, 0o755)
+        limited = self.launcher_script("limited-launcher", f'ulimit -d {limit_kb}\nexec "$launcher" "$@"')
 
         run = self.launch(env={"JAVA_HOME": self.fake_jre()}, program=limited)
         caption, text = run.read_message_box()
