@@ -1,9 +1,12 @@
 #include "launcher/catalog_check.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include <iconv.h>
 
 #include "launcher/format_arguments.h"
 
@@ -12,17 +15,15 @@ namespace
 
 const std::uint32_t MAGIC = 0x950412de;
 const std::uint64_t HEADER_SIZE = 28;
-const std::size_t MAX_PLURAL_FORMS = 1000;
+// Translated forms kept of an entry where the header gives no count: what gettext assumes.
+const std::uint64_t DEFAULT_PLURAL_COUNT = 2;
 const char CHARSET_FIELD[] = "Content-Type: text/plain; charset=";
 const char PLURAL_FORMS_FIELD[] = "Plural-Forms:";
-
-// One entry: the original and its translation as the table gives them, without the
-// terminating NUL. A plural entry holds "singular\0plural" and the forms "form0\0form1...".
-struct Entry
-{
-    std::string_view original;
-    std::string_view translation;
-};
+// The toolkit reads a catalog without character set with its default conversion, which is
+// UTF-8 on GTK.
+const char DEFAULT_CHARSET[] = "UTF-8";
+// The context of an original ends in this character, followed by the text looked up.
+const char CONTEXT_END = '\x04';
 
 // The text from that place up to its first NUL: what the toolkit reads as a C string.
 std::string_view UpToNul(std::string_view text, std::size_t from = 0)
@@ -30,6 +31,32 @@ std::string_view UpToNul(std::string_view text, std::size_t from = 0)
     const std::size_t nul = text.find('\0', from);
     return text.substr(from, nul == std::string_view::npos ? std::string_view::npos : nul - from);
 }
+
+// The NUL-separated forms of a translation, one after the other.
+class Forms
+{
+public:
+    explicit Forms(std::string_view translation) : m_text(translation), m_offset(0) { }
+
+    bool Next(std::string_view& form)
+    {
+        if ( m_offset >= m_text.size() )
+            return false;
+        form = UpToNul(m_text, m_offset);
+        m_offset += form.size() + 1;
+        return true;
+    }
+
+    // The forms read so far, with the NULs between them.
+    std::string_view Read() const
+    {
+        return m_text.substr(0, std::min(m_offset, m_text.size() + 1) - 1);
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_offset;
+};
 
 class CatalogBytes
 {
@@ -66,17 +93,12 @@ public:
         return offset + 8 * count <= m_file.size();
     }
 
-    // The string of the table's entry index, when it and its NUL lie inside the file; adds
-    // the bytes it takes to used.
-    bool ReadString(std::uint64_t table, std::uint64_t index, std::string_view& text,
-                    std::uint64_t& used) const
+    // The string of the table's entry index, when it and its NUL lie inside the file.
+    bool StringAt(std::uint64_t table, std::uint64_t index, std::string_view& text) const
     {
         const std::uint64_t length = Word(table + 8 * index);
         const std::uint64_t offset = Word(table + 8 * index + 4);
         if ( offset + length >= m_file.size() || m_file[offset + length] != '\0' )
-            return false;
-        used += length + 1;
-        if ( used > m_file.size() )
             return false;
         text = std::string_view(m_file).substr(static_cast<std::size_t>(offset),
                                                static_cast<std::size_t>(length));
@@ -88,106 +110,204 @@ private:
     bool m_bigEndian;
 };
 
-// A character set in which every byte below 0x80 stands for the ASCII character and no
-// other sequence of bytes makes one, so that a '%' is seen in the bytes where the toolkit,
-// having converted them, sees it. Names are those of GNU gettext's portable encodings.
-bool KeepsAscii(std::string_view name)
+// The conversion from a catalog's character set to UTF-8, which the toolkit makes of each of
+// its texts before it uses them (with the same converter, iconv).
+class Converter
 {
-    std::string key;
-    for ( const char c : name )
+public:
+    explicit Converter(const std::string& charset)
+        : m_handle(iconv_open("UTF-8", charset.c_str()))
     {
-        if ( c != '-' && c != '_' )
-            key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    static const char* const NAMES[] =
-    {
-        "ASCII", "USASCII", "UTF8", "KOI8R", "KOI8U", "KOI8T", "CP850", "CP866", "CP874",
-        "CP932", "CP949", "CP950", "GB2312", "EUCJP", "EUCKR", "EUCTW", "BIG5", "BIG5HKSCS",
-        "GBK", "GB18030", "SHIFTJIS", "JOHAB", "TIS620", "VISCII", "GEORGIANPS",
-        "CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255", "CP1256", "CP1257", "CP1258",
-        "WINDOWS1250", "WINDOWS1251", "WINDOWS1252", "WINDOWS1253", "WINDOWS1254",
-        "WINDOWS1255", "WINDOWS1256", "WINDOWS1257", "WINDOWS1258"
-    };
-    for ( const char* known : NAMES )
-    {
-        if ( key == known )
-            return true;
     }
 
-    // ISO-8859-1 to ISO-8859-16.
-    const std::string iso = "ISO8859";
-    if ( key.compare(0, iso.size(), iso) != 0 || key.size() == iso.size() ||
-         key.size() > iso.size() + 2 || key[iso.size()] == '0' )
-        return false;
-    int part = 0;
-    for ( std::size_t n = iso.size(); n < key.size(); ++n )
+    ~Converter()
     {
-        if ( key[n] < '0' || key[n] > '9' )
-            return false;
-        part = part * 10 + (key[n] - '0');
+        if ( IsOk() )
+            iconv_close(m_handle);
     }
-    return part <= 16;
+
+    bool IsOk() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
+
+    // The text converted, or false when it is no valid text of the character set: the
+    // toolkit then gets an empty text.
+    bool Convert(std::string_view text, std::string& converted)
+    {
+        iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
+        converted.assign(text.size() + 16, '\0');
+        char* in = const_cast<char*>(text.data());
+        std::size_t inLeft = text.size();
+        std::size_t done = 0;
+        for ( ;; )
+        {
+            char* out = &converted[done];
+            std::size_t outLeft = converted.size() - done;
+            const std::size_t result = iconv(m_handle, &in, &inLeft, &out, &outLeft);
+            done = converted.size() - outLeft;
+            if ( result != static_cast<std::size_t>(-1) )
+                break;
+            if ( errno != E2BIG )
+                return false;
+            converted.resize(2 * converted.size());
+        }
+        converted.resize(done);
+        return true;
+    }
+
+    // Whether every ASCII character (but NUL) converts to itself. In the multi-byte sets
+    // that keep ASCII (the EUC sets, BIG5, GBK, GB18030, ...), a '%' is never part of
+    // another character, but other ASCII bytes can be; the arguments are read in the
+    // converted text, so that neither matters.
+    bool KeepsAscii()
+    {
+        std::string ascii;
+        for ( char c = 1; c < 0x7f; ++c )
+            ascii += c;
+        ascii += '\x7f';
+        std::string converted;
+        return Convert(ascii, converted) && converted == ascii;
+    }
+
+private:
+    Converter(const Converter&);
+    Converter& operator=(const Converter&);
+
+    iconv_t m_handle;
+};
+
+// What the header entry says of its catalog, as the toolkit reads it.
+struct Header
+{
+    std::string charset = DEFAULT_CHARSET;
+    std::uint64_t pluralCount = DEFAULT_PLURAL_COUNT;
+};
+
+// The field's value: from the field's name to the end of its line, as the toolkit reads it;
+// false when the text has no such field or the line has no end.
+bool FindField(std::string_view text, const char* name, std::string_view& value)
+{
+    const std::size_t field = text.find(name);
+    if ( field == std::string_view::npos )
+        return false;
+    const std::size_t start = field + std::strlen(name);
+    const std::size_t end = text.find('\n', start);
+    if ( end == std::string_view::npos )
+        return false;
+    value = text.substr(start, end - start);
+    return true;
 }
 
-// The header's fields as the toolkit reads them: the character set its translations are
-// converted from, and the Plural-Forms formula, whose parser recurses into each nesting.
-bool HeaderIsUsable(const Entry& header)
+bool IsSpace(char c)
 {
-    const std::string_view text = UpToNul(header.translation);
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
-    std::size_t field = text.find(CHARSET_FIELD);
-    if ( field != std::string_view::npos )
+// The count that a Plural-Forms formula starts with, "nplurals=3;", read as the toolkit
+// reads it; false when the formula does not start so.
+bool ReadPluralCount(std::string_view formula, std::uint64_t& count)
+{
+    std::size_t pos = 0;
+    const auto skipSpace = [&]() { while ( pos < formula.size() && IsSpace(formula[pos]) ) ++pos; };
+    skipSpace();
+    const std::string_view name = "nplurals";
+    if ( formula.substr(pos, name.size()) != name )
+        return false;
+    pos += name.size();
+    skipSpace();
+    if ( pos == formula.size() || formula[pos] != '=' )
+        return false;
+    ++pos;
+    skipSpace();
+    if ( pos == formula.size() || formula[pos] < '0' || formula[pos] > '9' )
+        return false;
+    count = 0;
+    for ( ; pos < formula.size() && formula[pos] >= '0' && formula[pos] <= '9'; ++pos )
+        count = std::min<std::uint64_t>(count * 10 + (formula[pos] - '0'), UINT32_MAX);
+    return true;
+}
+
+// The header's character set and plural count; false when the toolkit can't read the
+// catalog safely with them.
+bool ReadHeader(std::string_view translation, Header& header)
+{
+    const std::string_view text = UpToNul(translation);
+
+    std::string_view charset;
+    // The toolkit takes "CHARSET", as msginit leaves it, for no character set.
+    if ( FindField(text, CHARSET_FIELD, charset) && !charset.empty() && charset != "CHARSET" )
     {
-        const std::size_t start = field + std::strlen(CHARSET_FIELD);
-        const std::size_t end = text.find('\n', start);
-        if ( end != std::string_view::npos )
+        // The toolkit hands the converter the name as ASCII.
+        for ( const char c : charset )
         {
-            // The toolkit takes "CHARSET", as msginit leaves it, for no character set.
-            const std::string_view name = text.substr(start, end - start);
-            if ( name != "CHARSET" && !KeepsAscii(name) )
+            if ( c < ' ' || c > '~' )
                 return false;
         }
+        header.charset = std::string(charset);
     }
 
-    field = text.find(PLURAL_FORMS_FIELD);
-    if ( field != std::string_view::npos )
+    std::string_view formula;
+    if ( FindField(text, PLURAL_FORMS_FIELD, formula) )
     {
-        const std::size_t start = field + std::strlen(PLURAL_FORMS_FIELD);
-        const std::size_t end = text.find('\n', start);
-        if ( end != std::string_view::npos && end - start > MAX_PLURAL_FORMS )
+        if ( formula.size() > MAX_PLURAL_FORMULA_LENGTH )
             return false;
+        ReadPluralCount(formula, header.pluralCount);
     }
     return true;
 }
 
 // The header entry: its original is empty (as a C string), which no text looked up is.
-bool IsHeader(const Entry& entry)
+bool IsHeader(std::string_view original)
 {
-    return entry.original.empty() || entry.original[0] == '\0';
+    return original.empty() || original[0] == '\0';
 }
 
-// Whether each non-empty translated form takes the arguments of the singular or the plural
-// original.
-bool TakesTheSameArguments(const Entry& entry)
+// The text of an original that is formatted: the part after its context.
+std::string_view WithoutContext(std::string_view original)
 {
-    const std::string_view singular = UpToNul(entry.original);
-    const FormatArguments singularArguments = ReadFormatArguments(singular);
-    FormatArguments pluralArguments = singularArguments;
-    if ( singular.size() < entry.original.size() )
-        pluralArguments = ReadFormatArguments(UpToNul(entry.original, singular.size() + 1));
+    const std::size_t end = original.find(CONTEXT_END);
+    return end == std::string_view::npos ? original : original.substr(end + 1);
+}
 
-    for ( std::size_t offset = 0; offset < entry.translation.size(); )
+// Whether each translated form, converted, takes the arguments of its original: a singular
+// entry's the same, a plural entry's a leading part of the singular's or the plural's.
+bool TakesTheArgumentsOfItsOriginal(std::string_view original, std::string_view forms,
+                                    Converter& converter)
+{
+    std::string text;
+    const std::string_view singular = UpToNul(original);
+    if ( !converter.Convert(singular, text) )
+        return false;
+    const FormatArguments singularArguments = ReadFormatArguments(WithoutContext(text));
+    const bool plural = singular.size() < original.size();
+    FormatArguments pluralArguments = singularArguments;
+    if ( plural )
     {
-        const std::string_view form = UpToNul(entry.translation, offset);
-        offset += form.size() + 1;
-        if ( form.empty() )
-            continue;
-        const FormatArguments arguments = ReadFormatArguments(form);
-        if ( arguments != singularArguments && arguments != pluralArguments )
+        if ( !converter.Convert(UpToNul(original, singular.size() + 1), text) )
+            return false;
+        pluralArguments = ReadFormatArguments(text);
+    }
+
+    Forms reader(forms);
+    for ( std::string_view form; reader.Next(form); )
+    {
+        if ( !converter.Convert(form, text) )
+            return false;
+        const FormatArguments arguments = ReadFormatArguments(text);
+        const bool fits = plural
+            ? TakesLeadingArguments(arguments, singularArguments) ||
+              TakesLeadingArguments(arguments, pluralArguments)
+            : arguments == singularArguments;
+        if ( !text.empty() && !fits )
             return false;
     }
     return true;
 }
+
+// An entry handed on: its original and its translation, cut to the forms that are kept.
+struct KeptEntry
+{
+    std::string_view original;
+    std::string_view translation;
+};
 
 void AppendWord(std::string& data, std::uint64_t value)
 {
@@ -197,15 +317,15 @@ void AppendWord(std::string& data, std::uint64_t value)
     data.append(bytes, sizeof bytes);
 }
 
-// The catalog file made of the entries, in this machine's byte order; false when it would
-// not fit the 32-bit offsets.
-bool Build(const std::vector<const Entry*>& entries, std::string& data)
+// Rebuilds the catalog file of the entries, in this machine's byte order and without hash
+// table; false when it would not fit the 32-bit offsets.
+bool RebuildCatalog(const std::vector<KeptEntry>& entries, std::string& data)
 {
     const std::uint64_t count = entries.size();
     const std::uint64_t strings = HEADER_SIZE + 16 * count;
     std::uint64_t size = strings;
-    for ( const Entry* entry : entries )
-        size += entry->original.size() + entry->translation.size() + 2;
+    for ( const KeptEntry& entry : entries )
+        size += entry.original.size() + entry.translation.size() + 2;
     if ( size > UINT32_MAX )
         return false;
 
@@ -219,9 +339,9 @@ bool Build(const std::vector<const Entry*>& entries, std::string& data)
     std::uint64_t offset = strings;
     for ( const bool original : { true, false } )
     {
-        for ( const Entry* entry : entries )
+        for ( const KeptEntry& entry : entries )
         {
-            const std::string_view text = original ? entry->original : entry->translation;
+            const std::string_view text = original ? entry.original : entry.translation;
             AppendWord(data, text.size());
             AppendWord(data, offset);
             offset += text.size() + 1;
@@ -229,9 +349,9 @@ bool Build(const std::vector<const Entry*>& entries, std::string& data)
     }
     for ( const bool original : { true, false } )
     {
-        for ( const Entry* entry : entries )
+        for ( const KeptEntry& entry : entries )
         {
-            data += original ? entry->original : entry->translation;
+            data += original ? entry.original : entry.translation;
             data += '\0';
         }
     }
@@ -253,40 +373,77 @@ bool CheckCatalog(const std::string& file, std::string& usable)
     if ( !bytes.HoldsTable(originals, count) || !bytes.HoldsTable(translations, count) )
         return false;
 
-    std::vector<Entry> entries(static_cast<std::size_t>(count));
-    std::uint64_t used = 0;
-    for ( std::size_t n = 0; n < entries.size(); ++n )
+    // Every string lies inside the file, and together they are no longer than it. The
+    // toolkit reads the first entry whose original is empty as the header.
+    std::uint64_t stringBytes = 0;
+    std::uint64_t headerIndex = count;
+    for ( std::uint64_t n = 0; n < count; ++n )
     {
-        if ( !bytes.ReadString(originals, n, entries[n].original, used) ||
-             !bytes.ReadString(translations, n, entries[n].translation, used) )
+        std::string_view original, translation;
+        if ( !bytes.StringAt(originals, n, original) ||
+             !bytes.StringAt(translations, n, translation) )
+            return false;
+        stringBytes += original.size() + translation.size() + 2;
+        if ( stringBytes > file.size() )
+            return false;
+        if ( headerIndex == count && IsHeader(original) )
+            headerIndex = n;
+    }
+
+    // The header comes first, read as the toolkit reads it: a C string under the empty
+    // original. Where the file has none, an empty one gives the toolkit its default plural
+    // rule, without which a plural lookup would fail.
+    std::vector<KeptEntry> kept(1, KeptEntry{ std::string_view(), std::string_view() });
+    Header header;
+    if ( headerIndex < count )
+    {
+        std::string_view translation;
+        bytes.StringAt(translations, headerIndex, translation);
+        kept[0].translation = UpToNul(translation);
+        if ( !ReadHeader(kept[0].translation, header) )
             return false;
     }
-
-    // The toolkit reads the first entry as the header when its original is empty.
-    const Entry* header = NULL;
-    for ( const Entry& entry : entries )
-    {
-        if ( IsHeader(entry) )
-        {
-            header = &entry;
-            break;
-        }
-    }
-    if ( header && !HeaderIsUsable(*header) )
+    Converter converter(header.charset);
+    if ( !converter.IsOk() || !converter.KeepsAscii() )
         return false;
 
-    std::vector<const Entry*> kept;
-    if ( header )
-        kept.push_back(header);
-    for ( const Entry& entry : entries )
+    std::uint64_t load = kept[0].translation.size() + CATALOG_LOAD_PER_FORM;
+    for ( std::uint64_t n = 0; n < count; ++n )
     {
-        if ( &entry != header && (IsHeader(entry) || TakesTheSameArguments(entry)) )
-            kept.push_back(&entry);
+        std::string_view original, translation;
+        bytes.StringAt(originals, n, original);
+        bytes.StringAt(translations, n, translation);
+        if ( IsHeader(original) )
+            continue;
+
+        // No more forms than the plural rule can choose; the toolkit holds each one that is
+        // not empty under its own copy of the singular original.
+        const std::size_t singular = UpToNul(original).size();
+        Forms reader(translation);
+        std::uint64_t formsWithText = 0;
+        std::string_view form;
+        for ( std::uint64_t index = 0; index < std::max<std::uint64_t>(header.pluralCount, 1) &&
+                                       reader.Next(form); ++index )
+        {
+            if ( form.empty() )
+                continue;
+            ++formsWithText;
+            load += singular + form.size() + 2 + CATALOG_LOAD_PER_FORM;
+        }
+        if ( formsWithText == 0 )
+            continue;
+        load += original.size();
+        if ( load > MAX_CATALOG_LOAD )
+            return false;
+
+        const std::string_view forms = reader.Read();
+        if ( TakesTheArgumentsOfItsOriginal(original, forms, converter) )
+            kept.push_back(KeptEntry{ original, forms });
     }
 
-    if ( kept.empty() )
+    if ( kept.size() == 1 )
         return true;
-    if ( !Build(kept, usable) )
+    if ( !RebuildCatalog(kept, usable) )
     {
         usable.clear();
         return false;

@@ -16,32 +16,26 @@ public:
     // localeName: the short name of the locale in use, such as "de_DE".
     explicit CatalogLoader(const wxString& localeName);
 
-    // The catalog in the first regular file found for the domain, or NULL. Each domain is
-    // searched once: the toolkit asks again for other forms of the language name, and an
-    // invalid catalog must be reported only once. An invalid catalog is reported with a
-    // warning and not used; entries whose translation takes other printf arguments than
-    // their original are left out (see catalog_check.h).
+    // The catalog in the first regular file found for the domain, or nullptr. Each domain is
+    // loaded once: the toolkit asks again for other forms of the language name, and an
+    // invalid catalog must be reported only once. A file that is not a valid catalog (see
+    // catalog_check.h), larger than any catalog can be or too large for memory, is reported
+    // with a warning and not used; entries that the check leaves out stay untranslated.
     virtual wxMsgCatalog* LoadCatalog(const wxString& domain,
                                       const wxString& lang) wxOVERRIDE;
 
-    // The locale's name when a regular catalog file for the domain can be read in one of the
-    // places.
+    // The locale's name when one of the places holds a regular file for the domain that can
+    // be read.
     virtual wxArrayString GetAvailableTranslations(const wxString& domain) const wxOVERRIDE;
 
 private:
-    // The first catalog file of a domain, read once: the toolkit asks whether one exists
-    // before it asks for the catalog itself.
-    struct CatalogFile
-    {
-        bool found = false;
-        std::string path;
-        std::string bytes;      // let go of once the catalog is made
-    };
-    CatalogFile& FindCatalogFile(const wxString& domain) const;
+    // The path of the domain's catalog file, or an empty text where no place holds one.
+    // Searched once, since the toolkit asks whether a catalog exists before it loads it.
+    const std::string& FindCatalogFile(const wxString& domain) const;
 
     wxString m_localeName;
-    std::set<wxString> m_searchedDomains;
-    mutable std::map<wxString, CatalogFile> m_files;
+    std::set<wxString> m_loadedDomains;
+    mutable std::map<wxString, std::string> m_foundFiles;
 };
 
 #endif // LAUNCHER_CATALOG_LOADER_H

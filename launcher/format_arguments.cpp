@@ -1,5 +1,7 @@
 #include "launcher/format_arguments.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -97,7 +99,7 @@ char ConversionKind(char c)
 }
 
 // One argument taken: by its number, or the next one for -1; star for a '*' width or
-// precision.
+// precision. A "%m" takes none and is told by its kind "m".
 struct Use
 {
     int number;
@@ -149,8 +151,10 @@ bool ReadConversion(std::string_view text, std::size_t& pos, std::vector<Use>& u
     ++p;
     if ( c == 'C' || c == 'S' )
         length = "l";
-    if ( kind != 'm' )
-        uses.push_back(Use{ number, length + kind, false });
+    // printf reads a double for %f and %lf alike; only "L" (long double) changes it.
+    if ( kind == 'f' && length == "l" )
+        length.clear();
+    uses.push_back(Use{ number, kind == 'm' ? "m" : length + kind, false });
     pos = p;
     return true;
 }
@@ -184,6 +188,11 @@ FormatArguments ReadFormatArguments(std::string_view text)
         for ( const Use& use : uses )
         {
             const std::string& kind = use.kind;
+            if ( kind == "m" )
+            {
+                arguments.errorText = true;
+                continue;
+            }
             star = star || use.star;
             if ( use.number < 0 )
             {
@@ -206,4 +215,14 @@ FormatArguments ReadFormatArguments(std::string_view text)
     if ( numbered && (unnumbered || star) )
         arguments.malformed = true;
     return arguments;
+}
+
+bool TakesLeadingArguments(const FormatArguments& part, const FormatArguments& whole)
+{
+    if ( part == whole )
+        return true;
+    if ( part.malformed || whole.malformed || part.errorText != whole.errorText ||
+         part.kinds.size() > whole.kinds.size() )
+        return false;
+    return std::equal(part.kinds.begin(), part.kinds.end(), whole.kinds.begin());
 }

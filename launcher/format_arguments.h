@@ -7,8 +7,9 @@
 
 // What a printf-style format text takes from its arguments: for each argument number, in
 // order, the kind of value that a conversion reads from it, such as "s" for %s, "li" for %ld
-// or %lx, "i" for a '*' width or precision. Two texts that give equal FormatArguments can be
-// formatted with the same arguments.
+// or %lx, "f" for %f and %lf (an 'l' changes no floating conversion), "i" for a '*' width or
+// precision. Two texts that give equal FormatArguments can be formatted with the same
+// arguments.
 struct FormatArguments
 {
     // Kinds by argument number - 1; an empty kind is a number that no conversion uses.
@@ -20,14 +21,24 @@ struct FormatArguments
     // number read as two kinds. The kinds then hold what could be read.
     bool malformed = false;
 
+    // A "%m", which reads no argument but prints the text of errno.
+    bool errorText = false;
+
     bool operator==(const FormatArguments& other) const
     {
-        return malformed == other.malformed && kinds == other.kinds;
+        return malformed == other.malformed && errorText == other.errorText &&
+               kinds == other.kinds;
     }
     bool operator!=(const FormatArguments& other) const { return !(*this == other); }
 };
 
 // The arguments that the text, used as a printf format, takes. "%%" takes none.
 FormatArguments ReadFormatArguments(std::string_view text);
+
+// Whether a text that takes part can be formatted with the arguments of a text that takes
+// whole: part is whole, or it reads the leading arguments of whole, each as the same kind.
+// printf leaves the arguments after those that a format reads alone, so a plural form such
+// as "eine Datei" may leave out the number that "%d files" takes.
+bool TakesLeadingArguments(const FormatArguments& part, const FormatArguments& whole);
 
 #endif // LAUNCHER_FORMAT_ARGUMENTS_H

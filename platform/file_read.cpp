@@ -78,14 +78,20 @@ int ReadUpTo(int fd, long long limit, bool stopAtNul, std::string& contents)
     }
 }
 
+// O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+int OpenWithoutWaiting(const char* name)
+{
+    return open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
 } // anonymous namespace
 
-int ReadFileBytes(const char* name, FileKinds kinds, bool stopAtNul, std::string& contents)
+int ReadFileBytes(const char* name, FileKinds kinds, bool stopAtNul, std::string& contents,
+                  unsigned long long maxSize)
 {
     contents.clear();
 
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    const FileDescriptor fd(open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const FileDescriptor fd(OpenWithoutWaiting(name));
     if ( fd.Get() < 0 )
         return errno;
 
@@ -98,6 +104,8 @@ int ReadFileBytes(const char* name, FileKinds kinds, bool stopAtNul, std::string
     const bool regular = S_ISREG(status.st_mode);
     if ( !regular && kinds == FileKinds::RegularOnly )
         return EINVAL;
+    if ( regular && static_cast<unsigned long long>(status.st_size) > maxSize )
+        return EFBIG;
 
     // From here reads may wait: for the data of a FIFO's writer, or of a device.
     const int flags = fcntl(fd.Get(), F_GETFL);
@@ -114,4 +122,11 @@ int ReadFileBytes(const char* name, FileKinds kinds, bool stopAtNul, std::string
         contents.shrink_to_fit();
     }
     return error;
+}
+
+bool IsReadableRegularFile(const char* name)
+{
+    const FileDescriptor fd(OpenWithoutWaiting(name));
+    struct stat status;
+    return fd.Get() >= 0 && fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode);
 }

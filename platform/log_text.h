@@ -3,9 +3,10 @@
 
 #include <wx/string.h>
 
-// A translated log text with its one "%s" replaced by the argument. The translation is never
-// used as a format string, so a catalog that changes or drops the "%s" can't make the
-// toolkit's formatting fail; other "%" sequences in it stay as they are.
+// A translated log text filled in with its one string argument as printf would fill it: each
+// "%s", also numbered ("%1$s") and with flags, width and precision ("%-12.5s"), gives the
+// argument, and "%%" gives "%". The translation is never handed to the toolkit as a format,
+// so a catalog can't make the toolkit's formatting fail; any other "%" stays as it is.
 wxString FillIn(const wxString& translatedText, const wxString& argument);
 
 #endif // PLATFORM_LOG_TEXT_H

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
+#include <wx/strconv.h>
 #include <wx/translation.h>
 
 namespace
@@ -87,31 +88,63 @@ private:
     std::string m_data;
 };
 
-// The toolkit's translations, from the checked data as the catalog "launcher".
+// The texts joined by NULs, as a plural entry holds them.
+std::string Joined(std::initializer_list<std::string> texts)
+{
+    std::string joined;
+    for ( const std::string& text : texts )
+        joined += text + '\0';
+    joined.pop_back();
+    return joined;
+}
+
+// The toolkit's translations, from the checked data as the catalog "launcher", read as the
+// launcher reads them: a catalog without character set as UTF-8, which is the toolkit's
+// default conversion on GTK.
 class ToolkitCatalog
 {
 public:
-    explicit ToolkitCatalog(const std::string& usable)
+    explicit ToolkitCatalog(const std::string& usable) : m_conversion(wxConvCurrent)
     {
+        wxConvCurrent = &wxConvUTF8;
         m_translations.SetLanguage("de");
         m_translations.SetLoader(new DataLoader(usable));
-        m_loaded = m_translations.AddCatalog("launcher");
+        m_loaded = usable.empty() || m_translations.AddCatalog("launcher");
     }
 
+    ~ToolkitCatalog() { wxConvCurrent = m_conversion; }
+
+    // Whether the data was a catalog for the toolkit, or no data at all.
     explicit operator bool() const { return m_loaded; }
 
-    // The translation of the text (for the count n, when given), or "(none)".
-    std::string Translated(const std::string& text, unsigned n = UINT_MAX) const
+    // The translation of the text (for the count n, when given, in the context, when not
+    // empty), or "(none)".
+    std::string Translated(const std::string& text, unsigned n = UINT_MAX,
+                           const std::string& context = std::string()) const
     {
-        const wxString* translation =
-            m_translations.GetTranslatedString(wxString::FromUTF8(text), n, "launcher");
+        const wxString* translation = m_translations.GetTranslatedString(
+            wxString::FromUTF8(text), n, "launcher", wxString::FromUTF8(context));
         return translation ? translation->utf8_string() : "(none)";
     }
 
 private:
+    ToolkitCatalog(const ToolkitCatalog&);
+    ToolkitCatalog& operator=(const ToolkitCatalog&);
+
+    wxMBConv* m_conversion;
     wxTranslations m_translations;
     bool m_loaded;
 };
+
+// The header of a catalog in that character set, with that Plural-Forms formula (none for
+// an empty one).
+std::string HeaderText(const std::string& charset, const std::string& pluralForms = "")
+{
+    std::string text = "Content-Type: text/plain; charset=" + charset + "\n";
+    if ( !pluralForms.empty() )
+        text += "Plural-Forms: " + pluralForms + "\n";
+    return text;
+}
 
 } // anonymous namespace
 
@@ -236,6 +269,7 @@ TEST(CatalogCheckTest, ACatalogWithoutStringsIsValidAndHandsNothingOn)
     }
 }
 
+// Whether a character set keeps ASCII as it is, the converter tells; not a list of names.
 TEST(CatalogCheckTest, TheHeaderNamesACharacterSetThatKeepsAscii)
 {
     struct Case
@@ -247,27 +281,72 @@ TEST(CatalogCheckTest, TheHeaderNamesACharacterSetThatKeepsAscii)
     {
         { "Content-Type: text/plain; charset=UTF-8\n", true },
         { "Content-Type: text/plain; charset=utf8\n", true },
+        { "Content-Type: text/plain; charset=UTF-8 \n", true },
         { "Content-Type: text/plain; charset=ISO-8859-15\n", true },
+        { "Content-Type: text/plain; charset=iso8859-16\n", true },
+        { "Content-Type: text/plain; charset=latin1\n", true },
+        { "Content-Type: text/plain; charset=ANSI_X3.4-1968\n", true },
         { "Content-Type: text/plain; charset=windows-1252\n", true },
         { "Content-Type: text/plain; charset=EUC-JP\n", true },
-        // msginit's placeholder, and no character set at all: the locale's is used.
+        { "Content-Type: text/plain; charset=EUC-CN\n", true },
+        { "Content-Type: text/plain; charset=GB18030\n", true },
+        // msginit's placeholder, an empty name and no character set at all: UTF-8.
         { "Content-Type: text/plain; charset=CHARSET\n", true },
+        { "Content-Type: text/plain; charset=\n", true },
         { "Project-Id-Version: x\n", true },
         // Without its line end the toolkit does not read the field.
         { "Content-Type: text/plain; charset=IBM037", true },
-        // In these, bytes that are no '%' can make one once converted.
+        // In these, bytes that are no '%' can make one once converted, or ASCII changes.
         { "Content-Type: text/plain; charset=IBM037\n", false },
         { "Content-Type: text/plain; charset=UTF-7\n", false },
         { "Content-Type: text/plain; charset=UTF-16\n", false },
-        { "Content-Type: text/plain; charset=iso8859-16\n", true },
+        { "Content-Type: text/plain; charset=UTF-32LE\n", false },
+        // The converter reads its backslash as a yen sign.
+        { "Content-Type: text/plain; charset=SHIFT_JIS\n", false },
+        // Names the converter does not know.
         { "Content-Type: text/plain; charset=ISO-8859-0\n", false },
         { "Content-Type: text/plain; charset=ISO-8859-17\n", false },
+        { "Content-Type: text/plain; charset=UTF-8\xff\n", false },
     };
     for ( const Case& c : cases )
     {
         std::string usable;
         EXPECT_EQ(CheckCatalog(MakeCatalog({ { "", c.header }, { "a", "b" } }), usable), c.valid)
             << c.header;
+    }
+}
+
+// The arguments are read in the text as the toolkit converts it from the catalog's character
+// set: where a byte '%' is no percent sign, or where bytes don't convert, the toolkit sees
+// no placeholder, or no text at all.
+TEST(CatalogCheckTest, TranslationsAreReadAsTheToolkitConvertsThem)
+{
+    struct Case
+    {
+        const char* charset;
+        std::string translation;
+        std::string shown;      // what the toolkit gives for "Can't read value of '%s'"
+    };
+    const Case cases[] =
+    {
+        { "ISO-8859-1", "Wert von \xbb%s\xab nicht lesbar", "Wert von \xc2\xbb%s\xc2\xab nicht lesbar" },
+        { "UTF-8", "Wert von \xc2\xbb%s\xc2\xab nicht lesbar", "Wert von \xc2\xbb%s\xc2\xab nicht lesbar" },
+        // Not UTF-8: the toolkit would get no text.
+        { "UTF-8", "Wert von \xbb%s\xab nicht lesbar", "(none)" },
+        // In JIS X 0208, after its escape, "%s" is one katakana.
+        { "ISO-2022-JP", "\x1b$B%s\x1b(B %s", "\xe3\x83\xb3 %s" },
+        { "ISO-2022-JP", "\x1b$B%s\x1b(B", "(none)" },
+    };
+    for ( const Case& c : cases )
+    {
+        const std::string original = "Can't read value of '%s'";
+        std::string usable;
+        ASSERT_TRUE(CheckCatalog(MakeCatalog({ { "", HeaderText(c.charset) },
+                                               { original, c.translation } }), usable))
+            << c.charset << ": " << c.translation;
+        const ToolkitCatalog catalog(usable);
+        ASSERT_TRUE(catalog);
+        EXPECT_EQ(catalog.Translated(original), c.shown) << c.charset << ": " << c.translation;
     }
 }
 
@@ -327,6 +406,11 @@ TEST(CatalogCheckTest, TranslationsThatTakeOtherArgumentsAreLeftOut)
         { "%*d", "%1$*2$d", false },
         { "plain text", "einfacher Text", true },
         { "plain text", "%n", false },
+        // An 'l' changes no floating conversion; an 'L' reads a long double.
+        { "%.1f MB", "%.1lf MB", true },
+        { "%.1f MB", "%.1Lf MB", false },
+        // "%m" reads no argument, but prints what the original does not.
+        { "Can't read value of '%s'", "%s: %m", false },
     };
     for ( const Case& c : cases )
     {
@@ -357,8 +441,15 @@ TEST(CatalogCheckTest, EachPluralFormTakesTheArgumentsOfTheSingularOrThePlural)
         { std::string("One file\0%d files", 17), std::string("Eine Datei\0%d Dateien", 21), true },
         { std::string("One file\0%d files", 17), std::string("%d Datei\0%d Dateien", 19), true },
         { std::string("%d file\0%d files", 16), std::string("%d Datei\0%s Dateien", 19), false },
-        { std::string("%d file\0%d files", 16), std::string("%d Datei\0%d Dateien\0%s", 22), false },
         { std::string("One file\0%d files", 17), std::string("Eine Datei\0%ld Dateien", 22), false },
+        // A form may take only the leading arguments: printf leaves the others alone.
+        { Joined({ "%d file", "%d files" }), Joined({ "eine Datei", "%d Dateien" }), true },
+        { Joined({ "%d file in %s", "%d files in %s" }),
+          Joined({ "%d Datei", "%d Dateien in %s" }), true },
+        { Joined({ "%d file in %s", "%d files in %s" }),
+          Joined({ "eine Datei in %s", "%d Dateien in %s" }), false },
+        { Joined({ "%d file in %s", "%d files in %s" }),
+          Joined({ "eine Datei in %2$s", "%d Dateien in %s" }), false },
     };
     for ( const Case& c : cases )
     {
@@ -387,4 +478,109 @@ TEST(CatalogCheckTest, TheHeaderIsNoFormatAndComesFirst)
     EXPECT_EQ(catalog.Translated("%s Error"), "(none)");
     EXPECT_EQ(catalog.Translated("Vorlane launcher"), "Vorlane-Starter");
     EXPECT_EQ(usable, MakeCatalog({ kHeader, entries[1] }));
+}
+
+TEST(CatalogCheckTest, AContextIsNoPartOfTheFormat)
+{
+    const std::string original = std::string("50% done") + '\x04' + "Progress %s";
+    std::string usable;
+    ASSERT_TRUE(CheckCatalog(MakeCatalog({ kHeader, { original, "Fortschritt %s" },
+                                           { "Progress %s", "Fortschritt %d" } }), usable));
+    const ToolkitCatalog catalog(usable);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(catalog.Translated("Progress %s", UINT_MAX, "50% done"), "Fortschritt %s");
+    EXPECT_EQ(catalog.Translated("Progress %s"), "(none)");
+}
+
+// The toolkit makes its plural rule only from a header: without one, a plural lookup would
+// fail. Every kind of lookup works on what the check keeps.
+TEST(CatalogCheckTest, EveryLookupWorksWithoutAHeaderInTheFile)
+{
+    const std::string context = std::string("menu") + '\x04';
+    const std::vector<Entry> entries = {
+        { "Vorlane launcher", "Vorlane-Starter" },
+        { Joined({ "%d file", "%d files" }), Joined({ "%d Datei", "%d Dateien" }) },
+        { context + Joined({ "%d item", "%d items" }), Joined({ "%d Eintrag", "%d Eintr\xc3\xa4ge" }) },
+    };
+    for ( const bool bigEndian : { false, true } )
+    {
+        std::string usable;
+        ASSERT_TRUE(CheckCatalog(MakeCatalog(entries, bigEndian), usable));
+        const ToolkitCatalog catalog(usable);
+        ASSERT_TRUE(catalog);
+        EXPECT_EQ(catalog.Translated("Vorlane launcher"), "Vorlane-Starter");
+        // Without a plural rule the toolkit takes the first form for every count.
+        for ( const unsigned n : { 0u, 1u, 2u, 5u, 21u, 1000000u, UINT_MAX - 1 } )
+        {
+            EXPECT_EQ(catalog.Translated("%d file", n), "%d Datei") << n;
+            EXPECT_EQ(catalog.Translated("%d item", n, "menu"), "%d Eintrag") << n;
+            EXPECT_EQ(catalog.Translated("%d item", n), "(none)") << n;
+        }
+    }
+}
+
+// No more forms than the header's nplurals are handed on (2 where it gives none): a form
+// beyond them is never chosen, and each one costs the toolkit a copy of its original.
+TEST(CatalogCheckTest, PluralFormsAreCutToTheHeadersCount)
+{
+    const std::string original = Joined({ "%d file", "%d files" });
+    const std::string forms = Joined({ "%d Datei", "%d Dateien", "%d Dateie", "%s", "x" });
+    struct Case
+    {
+        std::string pluralForms;
+        std::string kept;
+    };
+    const Case cases[] =
+    {
+        { "nplurals=2; plural=n%10==1 ? 0 : 1;", Joined({ "%d Datei", "%d Dateien" }) },
+        { " nplurals = 3 ; plural=n%3;", Joined({ "%d Datei", "%d Dateien", "%d Dateie" }) },
+        { "nplurals=1; plural=0;", "%d Datei" },
+        { "nplurals=0; plural=0;", "%d Datei" },
+        { "", Joined({ "%d Datei", "%d Dateien" }) },
+        { "plural=n!=1; nplurals=3;", Joined({ "%d Datei", "%d Dateien" }) },
+    };
+    for ( const Case& c : cases )
+    {
+        const Entry header = { "", HeaderText("UTF-8", c.pluralForms) };
+        std::string usable;
+        ASSERT_TRUE(CheckCatalog(MakeCatalog({ header, { original, forms } }), usable))
+            << c.pluralForms;
+        EXPECT_EQ(usable, MakeCatalog({ header, { original, c.kept } })) << c.pluralForms;
+    }
+
+    // With more forms than bytes of memory could hold: only the first two are read.
+    std::string many = "%d Datei";
+    for ( int n = 0; n < 1000000; ++n )
+        many += std::string("\0%d", 3);
+    std::string usable;
+    ASSERT_TRUE(CheckCatalog(MakeCatalog({ kHeader, { original, many } }), usable));
+    EXPECT_EQ(usable, MakeCatalog({ kHeader, { original, Joined({ "%d Datei", "%d" }) } }));
+}
+
+// What the toolkit would hold of a catalog is bounded: it does not check its own allocations.
+TEST(CatalogCheckTest, ACatalogLargerThanTheToolkitCanHoldIsInvalid)
+{
+    // Many forms of a long original, each held with a copy of the original.
+    const std::string longText(1 << 20, 'a');
+    std::string forms = "x";
+    for ( int n = 1; n < 16; ++n )
+        forms += std::string(1, '\0') + "x";
+    const auto catalog = [&](int pluralCount)
+    {
+        const Entry header = { "", HeaderText("UTF-8", "nplurals=" + std::to_string(pluralCount) +
+                                                       "; plural=n;") };
+        return MakeCatalog({ header, { longText + '\0' + "plural", forms } });
+    };
+    std::string usable;
+    EXPECT_TRUE(CheckCatalog(catalog(2), usable));
+    EXPECT_FALSE(CheckCatalog(catalog(16), usable));
+    EXPECT_EQ(usable, "");
+
+    // Many short entries, each a place in the toolkit's table.
+    std::vector<Entry> entries(1, kHeader);
+    for ( std::uint64_t n = 0; n < MAX_CATALOG_LOAD / CATALOG_LOAD_PER_FORM; ++n )
+        entries.push_back({ std::to_string(n), "x" });
+    EXPECT_FALSE(CheckCatalog(MakeCatalog(entries), usable));
+    entries.resize(entries.size() / 2);
+    EXPECT_TRUE(CheckCatalog(MakeCatalog(entries), usable));
 }

@@ -1,6 +1,7 @@
 #include "platform/file_read.h"
 
 #include <cerrno>
+#include <climits>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -35,32 +36,40 @@ protected:
 
 TEST_F(FileReadTest, EachKindOfFile)
 {
+    const unsigned long long any = ULLONG_MAX;
     const struct
     {
         const char* name;
         FileKinds kinds;
         bool stopAtNul;
+        unsigned long long maxSize;
         int error;
         std::string contents;
+        bool regular;           // what IsReadableRegularFile says of it
     } cases[] =
     {
-        { "text", FileKinds::RegularOnly, false, 0, std::string("jar = a\0tail", 12) },
-        { "text", FileKinds::AnyButDirectory, true, 0, "jar = a" },
-        { "missing", FileKinds::AnyButDirectory, true, ENOENT, "" },
-        { "folder", FileKinds::AnyButDirectory, true, EISDIR, "" },
-        { "folder", FileKinds::RegularOnly, false, EISDIR, "" },
+        { "text", FileKinds::RegularOnly, false, any, 0, std::string("jar = a\0tail", 12), true },
+        { "text", FileKinds::AnyButDirectory, true, any, 0, "jar = a", true },
+        // A regular file larger than allowed is refused by its size, a FIFO never.
+        { "text", FileKinds::RegularOnly, false, 12, 0, std::string("jar = a\0tail", 12), true },
+        { "text", FileKinds::RegularOnly, false, 11, EFBIG, "", true },
+        { "missing", FileKinds::AnyButDirectory, true, any, ENOENT, "", false },
+        { "folder", FileKinds::AnyButDirectory, true, any, EISDIR, "", false },
+        { "folder", FileKinds::RegularOnly, false, any, EISDIR, "", false },
         // Neither waits for a writer nor reads for ever.
-        { "fifo", FileKinds::AnyButDirectory, true, 0, "" },
-        { "fifo", FileKinds::RegularOnly, false, EINVAL, "" },
-        { "zeros", FileKinds::AnyButDirectory, true, 0, "" },
-        { "zeros", FileKinds::RegularOnly, false, EINVAL, "" },
+        { "fifo", FileKinds::AnyButDirectory, true, 0, 0, "", false },
+        { "fifo", FileKinds::RegularOnly, false, any, EINVAL, "", false },
+        { "zeros", FileKinds::AnyButDirectory, true, any, 0, "", false },
+        { "zeros", FileKinds::RegularOnly, false, any, EINVAL, "", false },
     };
     for ( const auto& c : cases )
     {
+        const std::string path = m_dir + "/" + c.name;
         std::string contents = "stale";
-        EXPECT_EQ(ReadFileBytes((m_dir + "/" + c.name).c_str(), c.kinds, c.stopAtNul, contents),
-                  c.error) << c.name;
+        EXPECT_EQ(ReadFileBytes(path.c_str(), c.kinds, c.stopAtNul, contents, c.maxSize),
+                  c.error) << c.name << " up to " << c.maxSize;
         EXPECT_EQ(contents, c.contents) << c.name;
+        EXPECT_EQ(IsReadableRegularFile(path.c_str()), c.regular) << c.name;
     }
 }
 
