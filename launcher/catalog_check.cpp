@@ -47,10 +47,14 @@ public:
         return true;
     }
 
-    // The forms read so far, with the NULs between them.
+    // The forms read so far, with the NULs between them, less empty ones at the end, which
+    // the toolkit would pass over.
     std::string_view Read() const
     {
-        return m_text.substr(0, std::min(m_offset, m_text.size() + 1) - 1);
+        std::string_view read = m_text.substr(0, std::min(m_offset, m_text.size() + 1) - 1);
+        while ( !read.empty() && read.back() == '\0' )
+            read.remove_suffix(1);
+        return read;
     }
 
 private:
@@ -291,11 +295,12 @@ bool TakesTheArgumentsOfItsOriginal(std::string_view original, std::string_view 
     {
         if ( !converter.Convert(form, text) )
             return false;
+        // Where printf and the toolkit would read a malformed format is no sure thing.
         const FormatArguments arguments = ReadFormatArguments(text);
-        const bool fits = plural
-            ? TakesLeadingArguments(arguments, singularArguments) ||
-              TakesLeadingArguments(arguments, pluralArguments)
-            : arguments == singularArguments;
+        const bool fits = !arguments.malformed &&
+            (plural ? TakesLeadingArguments(arguments, singularArguments) ||
+                      TakesLeadingArguments(arguments, pluralArguments)
+                    : arguments == singularArguments);
         if ( !text.empty() && !fits )
             return false;
     }

@@ -1,16 +1,31 @@
 // libFuzzer target over the check of message catalog files: any bytes as a catalog file.
-// Besides out-of-bounds reads, undefined behaviour and timeouts, it checks properties that
-// hold for every input; when one fails, it names the property and aborts.
+// What the check keeps is handed to the toolkit's own catalog loader, as the launcher hands
+// it, and every text in it is looked up: singular, plural for several counts, with its
+// context. Besides crashes, out-of-bounds reads, undefined behaviour and timeouts, it checks
+// properties that hold for every input; when one fails, it names the property and aborts.
+//
+// Which printf arguments a translation takes is told by the C library's own reading of
+// formats (parse_printf_format), not by the launcher's.
 
 #include "launcher/catalog_check.h"
-#include "launcher/format_arguments.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <printf.h>
+
+#include <wx/log.h>
+#include <wx/strconv.h>
+#include <wx/translation.h>
 
 namespace
 {
@@ -38,7 +53,7 @@ void CheckInside(const std::string& usable)
     Require(usable.size() > 28, "the data handed on is longer than its header");
     Require(Word(usable, 0) == 0x950412de, "the data handed on is in this machine's order");
     const std::uint64_t count = Word(usable, 8);
-    Require(count > 0, "data is handed on only with an entry");
+    Require(count > 1, "data is handed on only with an entry besides the header");
     for ( const std::size_t field : { 12, 16 } )
     {
         const std::uint64_t table = Word(usable, field);
@@ -53,42 +68,130 @@ void CheckInside(const std::string& usable)
     }
 }
 
-// Property: each translation handed on takes the arguments of its original (singular or
-// plural), apart from the header entry, which comes first.
-void CheckArguments(const std::string& usable)
+// The string of entry n in the table whose offset is at field, with its inner NULs.
+std::string TableString(const std::string& usable, std::size_t field, std::uint64_t n)
 {
-    const std::uint64_t count = Word(usable, 8);
-    // The C string of entry n in the table whose offset is at field.
-    auto text = [&](std::size_t field, std::uint64_t n) {
-        const std::uint64_t entry = Word(usable, field) + 8 * n;
-        return std::string(usable, Word(usable, entry + 4), Word(usable, entry));
-    };
-    const bool headerFirst = std::string(text(12, 0).c_str()).empty();
-    for ( std::uint64_t n = 0; n < count; ++n )
+    const std::uint64_t entry = Word(usable, field) + 8 * n;
+    return std::string(usable, Word(usable, entry + 4), Word(usable, entry));
+}
+
+// The kinds of argument that printf reads for the format.
+std::vector<int> ArgumentTypes(const wxString& format)
+{
+    const std::string text = format.utf8_string();
+    std::vector<int> types(64);
+    const std::size_t count = parse_printf_format(text.c_str(), types.size(), types.data());
+    types.resize(std::min(count, types.size()));
+    return types;
+}
+
+bool StartsWith(const std::vector<int>& whole, const std::vector<int>& part)
+{
+    return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+// Hands the toolkit the data as its catalog, as the launcher's loader does.
+class DataLoader : public wxTranslationsLoader
+{
+public:
+    explicit DataLoader(const std::string& data) : m_data(data) { }
+
+    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString&) override
     {
-        const std::string original = text(12, n);
-        const std::string translation = text(16, n);
-        const std::string singular = original.c_str();
-        if ( singular.empty() )
-        {
-            Require(headerFirst, "a header entry comes first");
+        return wxMsgCatalog::CreateFromData(
+            wxScopedCharBuffer::CreateNonOwned(m_data.data(), m_data.size()), domain);
+    }
+
+    wxArrayString GetAvailableTranslations(const wxString&) const override
+    {
+        return wxArrayString(1, "de");
+    }
+
+private:
+    const std::string& m_data;
+};
+
+// The toolkit's conversion for the catalog, from its header, as the toolkit picks it.
+std::unique_ptr<wxMBConv> HeaderConversion(const std::string& header)
+{
+    const char field[] = "Content-Type: text/plain; charset=";
+    const std::string text = header.c_str();
+    const std::size_t start = text.find(field);
+    const std::size_t end = start == std::string::npos ? start
+                                                       : text.find('\n', start + sizeof field - 1);
+    if ( end == std::string::npos )
+        return std::unique_ptr<wxMBConv>(new wxMBConvStrictUTF8);
+    const std::string name = text.substr(start + sizeof field - 1, end - start - (sizeof field - 1));
+    if ( name.empty() || name == "CHARSET" )
+        return std::unique_ptr<wxMBConv>(new wxMBConvStrictUTF8);
+    return std::unique_ptr<wxMBConv>(new wxCSConv(name));
+}
+
+// Property: every lookup in the toolkit's catalog made of the data works, and gives a
+// translation that printf can fill with the arguments of the text looked up: those of its
+// singular or plural original, or a leading part of them.
+void CheckLookups(const std::string& usable)
+{
+    wxTranslations translations;
+    translations.SetLanguage("de");
+    translations.SetLoader(new DataLoader(usable));
+    Require(translations.AddCatalog("fuzz"), "the toolkit takes the data handed on as a catalog");
+
+    const std::unique_ptr<wxMBConv> conversion = HeaderConversion(TableString(usable, 16, 0));
+    const std::uint64_t count = Word(usable, 8);
+
+    // The arguments that the texts looked up by each key take. The toolkit keys form N of a
+    // text by the text followed by the character N, which may be another text's key.
+    std::map<wxString, std::vector<std::vector<int>>> allowed;
+    std::vector<wxString> keys;
+    for ( std::uint64_t n = 1; n < count; ++n )
+    {
+        const std::string original = TableString(usable, 12, n);
+        const wxString key(original.c_str(), *conversion);
+        keys.push_back(key);
+        const int separator = key.Find('\x04');
+        const wxString text = separator == wxNOT_FOUND ? key : key.Mid(separator + 1);
+        std::vector<std::vector<int>> types(1, ArgumentTypes(text));
+        const std::size_t singular = std::strlen(original.c_str());
+        if ( singular < original.size() )
+            types.push_back(ArgumentTypes(wxString(original.c_str() + singular + 1, *conversion)));
+        for ( const wxString& lookup : { key, key.empty() ? key : key.Left(key.length() - 1) } )
+            allowed[lookup].insert(allowed[lookup].end(), types.begin(), types.end());
+    }
+
+    for ( const wxString& key : keys )
+    {
+        const int separator = key.Find('\x04');
+        const wxString context = separator == wxNOT_FOUND ? wxString() : key.Left(separator);
+        const wxString text = separator == wxNOT_FOUND ? key : key.Mid(separator + 1);
+        // A key whose context is empty is looked up by another key.
+        if ( separator != wxNOT_FOUND && context.empty() )
             continue;
-        }
-        const FormatArguments one = ReadFormatArguments(singular);
-        const FormatArguments other = singular.size() < original.size()
-            ? ReadFormatArguments(original.c_str() + singular.size() + 1) : one;
-        for ( std::size_t at = 0; at < translation.size(); )
+        for ( const unsigned n : { UINT_MAX, 0u, 1u, 2u, 3u, 5u, 11u, 21u, 101u, 1000000u } )
         {
-            const std::string form = translation.c_str() + at;
-            at += form.size() + 1;
-            Require(form.empty() || ReadFormatArguments(form) == one ||
-                    ReadFormatArguments(form) == other,
-                    "each translated form takes its original's arguments");
+            const wxString* translation =
+                translations.GetTranslatedString(text, n, "fuzz", context);
+            if ( !translation )
+                continue;
+            const std::vector<int> types = ArgumentTypes(*translation);
+            bool fits = false;
+            for ( const std::vector<int>& originalTypes : allowed[key] )
+                fits = fits || StartsWith(originalTypes, types);
+            Require(fits, "each translation takes its original's arguments, or leading ones");
         }
     }
 }
 
 } // anonymous namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The launcher runs on GTK, where the toolkit reads a catalog without character set as
+    // UTF-8.
+    wxConvCurrent = &wxConvUTF8;
+    wxLog::EnableLogging(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -103,7 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     CheckInside(usable);
-    CheckArguments(usable);
+    Require(std::string(TableString(usable, 12, 0).c_str()).empty(), "a header entry comes first");
+    CheckLookups(usable);
 
     // Property: what is handed on passes the check again, unchanged.
     std::string again;
