@@ -1233,9 +1233,11 @@ class LauncherTestCase(unittest.TestCase):
 
     # ---- catalogs
 
-    def write_catalog(self, translations, lang_dir="de", base=None, domain="launcher"):
+    def write_catalog(self, translations, lang_dir="de", base=None, domain="launcher",
+                      big_endian=False):
         """Compiles a launcher.mo (or DOMAIN.mo) from translations {english: translated} with
-        msgfmt into LANG_DIR/LC_MESSAGES of the working directory (or of base)."""
+        msgfmt into LANG_DIR/LC_MESSAGES of the working directory (or of base), in this
+        machine's byte order or big-endian."""
         base = base or self.cwd
         po_path = os.path.join(self.tmp, domain + ".po")
         entries = ['msgid ""', 'msgstr ""', '"Content-Type: text/plain; charset=UTF-8\\n"', ""]
@@ -1246,7 +1248,8 @@ class LauncherTestCase(unittest.TestCase):
         out_dir = os.path.join(base, lang_dir, "LC_MESSAGES")
         os.makedirs(out_dir, exist_ok=True)
         mo = os.path.join(out_dir, domain + ".mo")
-        subprocess.run(["msgfmt", "-o", mo, po_path], check=True)
+        endianness = ["--endianness=big"] if big_endian else []
+        subprocess.run(["msgfmt", *endianness, "-o", mo, po_path], check=True)
         return mo
 
     # ---- the example installer

@@ -48,11 +48,22 @@ class CatalogTestCase(LauncherTestCase):
                 f.write(content)
         return path
 
-    def run_found_road(self, lang):
+    # The version key exists without JavaHome: the toolkit logs one system error, which it
+    # formats with its own text " (error %ld: %s)".
+    VERSION_KEY = JRE_KEY + "\\1.8"
+    JAVA_HOME_VALUE = "HKLM\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.8\\JavaHome"
+
+    def show_system_error(self):
+        self.write_ini("jar = installer.jar\n")
+        registry = self.write_registry({JRE_KEY: {"CurrentVersion": "1.8"}, self.VERSION_KEY: {}})
+        return self.launch(env={"LAUNCHER_REGISTRY": registry, "LANG": GERMAN})
+
+    def run_found_road(self, lang, env=None, program=None):
         """The launcher with a JRE: it runs java and ends with status 0."""
         self.write_ini("jar = installer.jar\n")
         self.place("installer.jar", b"PK\x05\x06" + b"\0" * 18)
-        run = self.launch(env={"JAVA_HOME": self.fake_jre(), "LANG": lang})
+        run = self.launch(env={"JAVA_HOME": self.fake_jre(), "LANG": lang, **(env or {})},
+                          program=program)
         self.assertEqual(run.wait_exit(), 0, run.stderr())
         self.assertEqual(run.stdout(), FOUND_MESSAGE)
         self.assertEqual([c.argv for c in self.calls("java")], [[b"-jar", b"installer.jar"]])
@@ -135,16 +146,7 @@ class BrokenCatalogs(CatalogTestCase):
     whose translation takes other printf arguments is left out; the rest of its catalog is
     used."""
 
-    # The version key exists without JavaHome: the toolkit logs one system error, which it
-    # formats with its own text " (error %ld: %s)".
-    VERSION_KEY = JRE_KEY + "\\1.8"
-    MESSAGE = re.escape(f"Can't read value of 'HKLM\\SOFTWARE\\JavaSoft\\Java Runtime Environment"
-                        f"\\1.8\\JavaHome'") + r" \(error \d+: .+\)"
-
-    def show_system_error(self):
-        self.write_ini("jar = installer.jar\n")
-        registry = self.write_registry({JRE_KEY: {"CurrentVersion": "1.8"}, self.VERSION_KEY: {}})
-        return self.launch(env={"LAUNCHER_REGISTRY": registry, "LANG": GERMAN})
+    MESSAGE = re.escape(f"Can't read value of '{CatalogTestCase.JAVA_HOME_VALUE}'") + r" \(error \d+: .+\)"
 
     def test_the_toolkits_catalog_with_another_placeholder(self):
         self.write_catalog({" (error %ld: %s)": " (Fehler %s: %s)", "%s Error": "%s: Fehler"},
@@ -184,6 +186,108 @@ class BrokenCatalogs(CatalogTestCase):
         run.press_button("OK", window=LOG_WARNING_CAPTION)
         run.close_window(CHOICE_TITLE)
         self.assertEqual(run.wait_exit(), 0)
+
+
+def mo_file(entries):
+    """The bytes of a catalog of (original, translation) byte strings, in this machine's byte
+    order, laid out as msgfmt lays it out (without hash table)."""
+    count = len(entries)
+    strings_at = 28 + 16 * count
+    tables, strings = [b"", b""], b""
+    for table, index in ((0, 0), (1, 1)):
+        for entry in entries:
+            tables[table] += struct.pack("<II", len(entry[index]), strings_at + len(strings))
+            strings += entry[index] + b"\0"
+    return (struct.pack("<7I", 0x950412de, 0, count, 28, 28 + 8 * count, 0, 0) +
+            tables[0] + tables[1] + strings)
+
+
+class CatalogsOfAnySize(CatalogTestCase):
+    """However large a catalog file, or however many forms an entry has, the installer runs on
+    the found road and the choice dialog comes on the other: a file larger than any catalog
+    can be is not read, one that can't be held in memory is not valid, and of an entry's forms
+    only as many are read as the header's plural rule has."""
+
+    MiB = 1024 * 1024
+    CATALOG = "de/LC_MESSAGES/launcher.mo"
+
+    def larger_than_any_catalog(self):
+        # A valid catalog followed by zeros, 5 GiB in all: 32-bit offsets can't reach so far.
+        path = self.place(self.CATALOG, self.catalog())
+        os.truncate(path, 5 * 1024 * self.MiB)
+        return {}, 'ulimit -v 3000000\nexec "$launcher" "$@"'
+
+    def too_large_for_memory(self):
+        # 100 MB of a valid catalog and zeros, while allocations of 64 MiB and more fail.
+        library = os.environ.get("FAILING_MALLOC")
+        if not library:
+            self.skipTest("FAILING_MALLOC does not name the failing allocation library (ctest sets it)")
+        path = self.place(self.CATALOG, self.catalog())
+        os.truncate(path, 100 * self.MiB)
+        return {"LD_PRELOAD": library, "FAILING_MALLOC_FROM": str(64 * self.MiB)}, None
+
+    def many_plural_forms(self):
+        # 49 million forms of one entry, 98 MB, under nplurals=2; the rest is a usual catalog.
+        header = b"Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=2; plural=n!=1;\n"
+        forms = b"%d Datei\0" + b"a\0" * 49_000_000 + b"a"
+        self.place(self.CATALOG, mo_file([
+            (b"", header), (b"%d file\0%d files", forms),
+            (ITEM_LOCATE.encode(), LOCATE_GERMAN.encode())]))
+        return {}, 'ulimit -v 1000000\nexec "$launcher" "$@"'
+
+    def test_the_found_road_goes_on(self):
+        for make in (self.larger_than_any_catalog, self.too_large_for_memory, self.many_plural_forms):
+            with self.case(make.__name__):
+                env, limits = make()
+                program = self.launcher_script("limited", limits) if limits else None
+                run = self.run_found_road(GERMAN, env=env, program=program)
+                self.assertEqual(run.managed_windows(), [])
+
+    def test_the_choice_dialog_comes(self):
+        # A catalog that is not valid is reported once and the dialog is English; one with
+        # many forms is used.
+        for make, used in ((self.larger_than_any_catalog, False), (self.too_large_for_memory, False),
+                           (self.many_plural_forms, True)):
+            with self.case(make.__name__):
+                env, limits = make()
+                program = self.launcher_script("limited", limits) if limits else None
+                self.write_ini("jar = installer.jar\n")
+                run = self.launch(env={"LANG": GERMAN, **env}, program=program)
+                item = LOCATE_GERMAN if used else ITEM_LOCATE
+                eventually(lambda: self.assertIn(
+                    item, [c.name for c in run.wait_for_window(CHOICE_TITLE).controls]))
+                if not used:
+                    messages = self.held_messages(run, caption=LOG_WARNING_CAPTION)
+                    self.assertEqual(messages, [f"'./{self.CATALOG}' is not a valid message catalog."])
+                    run.press_button("OK", window=LOG_WARNING_CAPTION)
+                self.assertEqual(run.managed_windows(),
+                                 [CHOICE_TITLE] if used else [CHOICE_TITLE, LOG_WARNING_CAPTION])
+                run.close_window(CHOICE_TITLE)
+                self.assertEqual(run.wait_exit(), 0)
+
+
+class FilledMessages(CatalogTestCase):
+    """A translated message shows its argument in whatever placeholder form the translation
+    writes it, as printf would fill it."""
+
+    def test_the_argument_shows(self):
+        rows = [
+            # (translation, big-endian catalog, message before the toolkit's error text)
+            ("Wert von \u00bb%1$s\u00ab nicht lesbar", False,
+             f"Wert von \u00bb{self.JAVA_HOME_VALUE}\u00ab nicht lesbar"),
+            ("Wert von \u201e%-s\u201c zu 100 %% nicht lesbar", True,
+             f"Wert von \u201e{self.JAVA_HOME_VALUE}\u201c zu 100 % nicht lesbar"),
+        ]
+        for translation, big_endian, shown in rows:
+            with self.case(translation):
+                self.write_catalog({"Can't read value of '%s'": translation}, big_endian=big_endian)
+                run = self.show_system_error()
+                messages = self.held_messages(run)
+                self.assertEqual(len(messages), 1, messages)
+                self.assertRegex(messages[0], "^" + re.escape(shown) + r" \(error \d+: .+\)$")
+                run.press_button("OK", window=LOG_ERROR_CAPTION)
+                run.close_window(CHOICE_TITLE)
+                self.assertEqual(run.wait_exit(), 0)
 
 
 if __name__ == "__main__":
