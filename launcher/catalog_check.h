@@ -5,16 +5,18 @@
 #include <cstdint>
 #include <string>
 
-// The largest file that can be a message catalog: its offsets and lengths are 32-bit.
-const std::uint64_t MAX_CATALOG_FILE_SIZE = std::uint64_t(1) << 32;
-
 // What the toolkit holds of a catalog, counted in bytes: each translated form that is not
 // empty, with its own copy of the singular original and CATALOG_LOAD_PER_FORM bytes for its
 // place in the toolkit's table, and each original once more. A catalog that would make the
 // toolkit hold more than MAX_CATALOG_LOAD is not valid: the toolkit does not check its own
-// allocations, and no real catalog comes near.
+// allocations, and no real catalog comes near (the toolkit's own holds about 0.1 MiB).
 const std::uint64_t CATALOG_LOAD_PER_FORM = 64;
 const std::uint64_t MAX_CATALOG_LOAD = std::uint64_t(16) << 20;
+
+// The largest file read as a message catalog. A catalog as msgfmt writes it takes less room
+// in its file than in MAX_CATALOG_LOAD, so a larger file can't be one that the toolkit may
+// hold; its size tells so before it is read.
+const std::uint64_t MAX_CATALOG_FILE_SIZE = 4 * MAX_CATALOG_LOAD;
 
 // The longest Plural-Forms formula read: the toolkit's parser recurses into each nesting.
 const std::size_t MAX_PLURAL_FORMULA_LENGTH = 1000;

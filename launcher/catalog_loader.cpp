@@ -14,8 +14,8 @@ namespace
 {
 
 // Makes the toolkit's catalog of the file: nullptr where it has nothing to use. False when
-// the file is not a valid catalog: one larger than any catalog can be (not read at all), one
-// that can't be read, or can't be held in memory with what is made of it.
+// the file is not a valid catalog: one larger than MAX_CATALOG_FILE_SIZE (not read at all),
+// one that can't be read, or one that can't be held in memory with what is made of it.
 bool MakeCatalog(const std::string& path, const wxString& domain, wxMsgCatalog*& catalog)
 {
     catalog = nullptr;

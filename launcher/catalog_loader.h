@@ -19,8 +19,9 @@ public:
     // The catalog in the first regular file found for the domain, or nullptr. Each domain is
     // loaded once: the toolkit asks again for other forms of the language name, and an
     // invalid catalog must be reported only once. A file that is not a valid catalog (see
-    // catalog_check.h), larger than any catalog can be or too large for memory, is reported
-    // with a warning and not used; entries that the check leaves out stay untranslated.
+    // catalog_check.h), larger than MAX_CATALOG_FILE_SIZE or too large for memory, is
+    // reported with a warning and not used; entries that the check leaves out stay
+    // untranslated.
     virtual wxMsgCatalog* LoadCatalog(const wxString& domain,
                                       const wxString& lang) wxOVERRIDE;
 

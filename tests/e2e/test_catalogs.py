@@ -204,32 +204,32 @@ def mo_file(entries):
 
 class CatalogsOfAnySize(CatalogTestCase):
     """However large a catalog file, or however many forms an entry has, the installer runs on
-    the found road and the choice dialog comes on the other: a file larger than any catalog
-    can be is not read, one that can't be held in memory is not valid, and of an entry's forms
-    only as many are read as the header's plural rule has."""
+    the found road and the choice dialog comes on the other: a file larger than a catalog
+    that the toolkit may hold is not read, one that can't be held in memory is not valid,
+    and of an entry's forms only as many are used as the header's plural rule has."""
 
     MiB = 1024 * 1024
     CATALOG = "de/LC_MESSAGES/launcher.mo"
 
     def larger_than_any_catalog(self):
-        # A valid catalog followed by zeros, 5 GiB in all: 32-bit offsets can't reach so far.
+        # A valid catalog followed by zeros, 5 GiB in all, beyond what 32-bit offsets reach.
         path = self.place(self.CATALOG, self.catalog())
         os.truncate(path, 5 * 1024 * self.MiB)
         return {}, 'ulimit -v 3000000\nexec "$launcher" "$@"'
 
     def too_large_for_memory(self):
-        # 100 MB of a valid catalog and zeros, while allocations of 64 MiB and more fail.
+        # 60 MB of a valid catalog and zeros, while allocations of 32 MiB and more fail.
         library = os.environ.get("FAILING_MALLOC")
         if not library:
             self.skipTest("FAILING_MALLOC does not name the failing allocation library (ctest sets it)")
         path = self.place(self.CATALOG, self.catalog())
-        os.truncate(path, 100 * self.MiB)
-        return {"LD_PRELOAD": library, "FAILING_MALLOC_FROM": str(64 * self.MiB)}, None
+        os.truncate(path, 60 * self.MiB)
+        return {"LD_PRELOAD": library, "FAILING_MALLOC_FROM": str(32 * self.MiB)}, None
 
     def many_plural_forms(self):
-        # 49 million forms of one entry, 98 MB, under nplurals=2; the rest is a usual catalog.
+        # 29 million forms of one entry, 58 MB, under nplurals=2; the rest is a usual catalog.
         header = b"Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=2; plural=n!=1;\n"
-        forms = b"%d Datei\0" + b"a\0" * 49_000_000 + b"a"
+        forms = b"%d Datei\0" + b"a\0" * 29_000_000 + b"a"
         self.place(self.CATALOG, mo_file([
             (b"", header), (b"%d file\0%d files", forms),
             (ITEM_LOCATE.encode(), LOCATE_GERMAN.encode())]))
