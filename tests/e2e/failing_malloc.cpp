@@ -1,7 +1,9 @@
 // Loaded into the launcher with LD_PRELOAD by the end-to-end tests: makes memory run out at
 // a chosen moment, the same way on every machine. Of the allocations of at least
 // FAILING_MALLOC_FROM bytes, the first FAILING_MALLOC_SPARE (default 0) succeed and every
-// later one fails; smaller allocations always succeed.
+// later one fails; smaller allocations always succeed. With FAILING_MALLOC_FROM=0 every
+// allocation counts: FAILING_MALLOC_SPARE=N lets the first N succeed and fails all later ones.
+// Every process that inherits LD_PRELOAD counts afresh, programs that the launcher starts too.
 
 #include <atomic>
 #include <cerrno>
