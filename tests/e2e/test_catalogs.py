@@ -227,9 +227,9 @@ class CatalogsOfAnySize(CatalogTestCase):
         return {"LD_PRELOAD": library, "FAILING_MALLOC_FROM": str(32 * self.MiB)}, None
 
     def many_plural_forms(self):
-        # 29 million forms of one entry, 58 MB, under nplurals=2; the rest is a usual catalog.
+        # 20 million forms of one entry, 60 MB, under nplurals=2; the rest is a usual catalog.
         header = b"Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=2; plural=n!=1;\n"
-        forms = b"%d Datei\0" + b"a\0" * 29_000_000 + b"a"
+        forms = b"%d Datei\0" + b"%d\0" * 20_000_000 + b"%d"
         self.place(self.CATALOG, mo_file([
             (b"", header), (b"%d file\0%d files", forms),
             (ITEM_LOCATE.encode(), LOCATE_GERMAN.encode())]))
