@@ -43,10 +43,10 @@ const std::size_t MAX_PLURAL_FORMULA_LENGTH = 1000;
 // - its original is empty (a second header, which nothing looks up);
 // - it has no translated form that is not empty;
 // - its texts don't convert from the catalog's character set (the toolkit would get none);
-// - a translated form takes other printf arguments than its original, read in the converted
-//   text, after a context: a singular entry's forms take exactly the original's arguments;
-//   a plural entry's forms take the leading arguments of the singular or the plural original
-//   (see format_arguments.h).
+// - a translated form is a malformed format, or takes other printf arguments than its
+//   original, both read in the converted text and the original's after its context: a
+//   singular entry's forms take exactly the original's arguments, a plural entry's forms the
+//   leading arguments of the singular or the plural original (see format_arguments.h).
 // usable is empty when no entry besides the header is kept. Checking usable again gives
 // usable unchanged.
 bool CheckCatalog(const std::string& file, std::string& usable);
