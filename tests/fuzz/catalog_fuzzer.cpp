@@ -27,6 +27,8 @@
 #include <wx/strconv.h>
 #include <wx/translation.h>
 
+#include "tests/data_catalog_loader.h"
+
 namespace
 {
 
@@ -90,27 +92,6 @@ bool StartsWith(const std::vector<int>& whole, const std::vector<int>& part)
     return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
-// Hands the toolkit the data as its catalog, as the launcher's loader does.
-class DataLoader : public wxTranslationsLoader
-{
-public:
-    explicit DataLoader(const std::string& data) : m_data(data) { }
-
-    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString&) override
-    {
-        return wxMsgCatalog::CreateFromData(
-            wxScopedCharBuffer::CreateNonOwned(m_data.data(), m_data.size()), domain);
-    }
-
-    wxArrayString GetAvailableTranslations(const wxString&) const override
-    {
-        return wxArrayString(1, "de");
-    }
-
-private:
-    const std::string& m_data;
-};
-
 // The toolkit's conversion for the catalog, from its header, as the toolkit picks it.
 std::unique_ptr<wxMBConv> HeaderConversion(const std::string& header)
 {
@@ -134,7 +115,7 @@ void CheckLookups(const std::string& usable)
 {
     wxTranslations translations;
     translations.SetLanguage("de");
-    translations.SetLoader(new DataLoader(usable));
+    translations.SetLoader(new DataCatalogLoader(usable));
     Require(translations.AddCatalog("fuzz"), "the toolkit takes the data handed on as a catalog");
 
     const std::unique_ptr<wxMBConv> conversion = HeaderConversion(TableString(usable, 16, 0));

@@ -9,6 +9,8 @@
 #include <wx/strconv.h>
 #include <wx/translation.h>
 
+#include "tests/data_catalog_loader.h"
+
 namespace
 {
 
@@ -67,27 +69,6 @@ const std::vector<Entry> kEntries = {
     { "Vorlane launcher", "Vorlane-Starter" },
 };
 
-// Hands the toolkit the checked data as its catalog.
-class DataLoader : public wxTranslationsLoader
-{
-public:
-    explicit DataLoader(const std::string& data) : m_data(data) { }
-
-    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString&) override
-    {
-        return wxMsgCatalog::CreateFromData(
-            wxScopedCharBuffer::CreateNonOwned(m_data.data(), m_data.size()), domain);
-    }
-
-    wxArrayString GetAvailableTranslations(const wxString&) const override
-    {
-        return wxArrayString(1, "de");
-    }
-
-private:
-    std::string m_data;
-};
-
 // The texts joined by NULs, as a plural entry holds them.
 std::string Joined(std::initializer_list<std::string> texts)
 {
@@ -108,7 +89,7 @@ public:
     {
         wxConvCurrent = &wxConvUTF8;
         m_translations.SetLanguage("de");
-        m_translations.SetLoader(new DataLoader(usable));
+        m_translations.SetLoader(new DataCatalogLoader(usable));
         m_loaded = usable.empty() || m_translations.AddCatalog("launcher");
     }
 
