@@ -37,8 +37,9 @@ private:
     char** m_previous;
 };
 
-// Each test saves a made-up environment; the fixture forgets it when the test ends, so that
-// later tests in the same process look up the live environment again, as they found it.
+// Each test saves a made-up environment; the fixture forgets it when the test ends. Nothing
+// else in the unit test program saves one, so later tests in the same process look up the
+// live environment again, as they found it.
 class StartupEnvironmentTest : public ::testing::Test
 {
 protected:
