@@ -54,6 +54,15 @@ void SaveStartupEnvironment()
     environment.saved = true;
 }
 
+void ForgetStartupEnvironment()
+{
+    SavedEnvironment& environment = Saved();
+    environment.saved = false;
+    environment.values.clear();
+    environment.pointers.clear();
+    environment.entries.clear();
+}
+
 const char* GetStartupVariable(const char* name)
 {
     // No variable's name is empty or holds "=".

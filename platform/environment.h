@@ -10,6 +10,11 @@
 // starts; until then the functions below read the live environment.
 void SaveStartupEnvironment();
 
+// Drops the copy kept by SaveStartupEnvironment: the functions below read the live environment
+// again, as before the first call. The launcher never calls it; tests that save a made-up
+// environment call it when they end, so that later tests see the process's own environment.
+void ForgetStartupEnvironment();
+
 // The value of the variable, or nullptr when it is not set. The name matches whole, and of two
 // entries with the same name the first wins, as for getenv.
 const char* GetStartupVariable(const char* name);

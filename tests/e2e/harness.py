@@ -774,6 +774,21 @@ class LauncherRun:
         for window, (xid, title) in zip(alerts, free[-len(alerts):] if alerts else []):
             window.title, window.xid = title, xid
 
+    def completions(self):
+        """The names that a text field's completion list offers while it is shown.  GTK shows
+        the list in a popup window of its own, which the window manager never takes on, so no
+        other helper counts it as a window."""
+        app = self._app()
+        names = []
+        try:
+            for i in range(app.childCount if app is not None else 0):
+                popup = Window(app.getChildAtIndex(i))
+                if popup.role == "window" and "SHOWING" in popup.states:
+                    names += [c.name for c in popup.of_role("table cell")]
+        except Exception as exc:  # the program ended while we looked
+            debug("completion read failed:", exc)
+        return names
+
     def list_windows(self):
         """The launcher's visible top-level windows, in the order they were first seen."""
         now = self._windows_now()

@@ -121,12 +121,28 @@ class LocateJava(ChoiceLoopTestCase):
     def pick_in_list(self, run, path):
         """Opens the file's folder from the selector's location field and clicks the file in
         the list; the folder's name is ASCII.  A second file beside it keeps the field from
-        completing the folder's only name by itself."""
+        completing the folder's only name by itself.
+
+        The field opens a typed folder on Return only once it has read that folder: a Return
+        handled before then is lost, and the list stays where it was.  On a busy machine the
+        launcher may handle the typed text and the Return in one go, so the Return waits until
+        the field offers the folder's names for completion, which it does once it has read
+        them."""
         folder, name = os.path.split(path)
         open(os.path.join(folder, b"keytool"), "wb").close()
-        run.type_text(os.fsdecode(folder) + "/")
-        run.key("Return")
+        typed = os.fsdecode(folder) + "/"
+        run.type_text(typed)
         shown = name.decode("utf-8", "replace")
+
+        def folder_read():
+            fields = [c.text for w in run.list_windows() for c in w.of_role("text") if "FOCUSED" in c.states]
+            self.assertEqual(fields, [typed], "the location field does not hold the typed folder")
+            offered = run.completions()
+            self.assertEqual(len([n for n in offered if n.startswith(shown)]), 1,
+                             f"the location field does not offer {shown!r} once: {offered}")
+
+        eventually(folder_read)
+        run.key("Return")
 
         def the_file():
             cells = [c for c in run.wait_for_window(SELECTOR_TITLE).of_role("table cell")

@@ -85,8 +85,9 @@ class UnusualConfiguration(UnusualFilesTestCase):
     def test_too_large_for_memory(self):
         # The launcher's data (heap and other private writable memory: ulimit -d) is limited to
         # what it needs to show its box and some room, and the file is larger than the whole
-        # limit: the allocation for the text fails before the first read, whatever else the
-        # launcher holds by then.
+        # limit. The room for the text grows as the file is read, so an allocation fails
+        # part way through the read, at the latest when the text would have to hold more
+        # than the whole limit, whatever else the launcher holds by then.
         self.write_ini("; no jar\n")
         probe = self.launch(env={"JAVA_HOME": self.fake_jre()})
         probe.read_message_box()
@@ -202,30 +203,44 @@ class MemoryRunningOut(UnusualFilesTestCase):
                 "FAILING_MALLOC_SPARE": str(spare)}
 
     def test_registry_value_too_large_to_use_means_no_key(self):
-        # A JavaHome of 16 MiB takes 64 MiB as text, and as much again for each copy and
-        # for the path made of it. Whichever of those allocations fails, JAVA_HOME decides;
-        # when none fails, the registry's home is used and can't be started.
-        for spare in range(4):
-            with self.case(f"the first {spare} large allocations succeed"):
+        # A JavaHome of 16 MiB takes 64 MiB as text (four bytes a character). The registry's
+        # step of the search makes four allocations of 48 MiB or more, always these, one after
+        # the other: the value read as text, its copy into the home found, the path made of the
+        # home, and that path's copy into the result. Everything else stays below 48 MiB (the
+        # file and its parsed value take 16 MiB each) and never fails, so the row's spare count
+        # alone decides which of the four fails. Whichever does, the registry names no JRE and
+        # JAVA_HOME's installer runs; when none fails, the registry's home is used, and its
+        # path is too long to start.
+        cases = [
+            # (name, large allocations that succeed before the rest fail, or None for no
+            #  failing allocation, JAVA_HOME's installer runs)
+            ("every large allocation fails: the value read as text", 0, True),
+            ("the value's copy into the home found fails", 1, True),
+            ("the path made of the home fails", 2, True),
+            ("the path's copy into the result fails", 3, True),
+            # The same registry with memory enough: its value is used, not refused for its size.
+            ("no allocation fails", None, False),
+        ]
+        for name, spare, fallback in cases:
+            with self.case(name):
                 self.installer()
                 self.write_ini("jar = installer.jar\n")
                 registered = os.path.join(self.tmp, "r" * (16 * self.MiB))
                 registry = self.write_registry({JRE_KEY: {"CurrentVersion": "1.8"},
                                                 JRE_KEY + r"\1.8": {"JavaHome": registered}})
                 home = self.fake_jre()
-                run = self.launch(env={"LAUNCHER_REGISTRY": registry, "JAVA_HOME": home,
-                                       **self.failing_allocations(48 * self.MiB, spare)})
-                ended_or_shown = harness.poll(
-                    lambda: not run.running() or bool(run.list_windows()), timeout=60)
-                self.assertTrue(ended_or_shown, "the launcher neither ended nor showed a window")
-                if run.running():
-                    # Nothing failed: the registry's home, which can't be started.
-                    self.assertMessageBox(run, APP_NAME, MSG_LAUNCH_FAILED)
+                env = {"LAUNCHER_REGISTRY": registry, "JAVA_HOME": home}
+                if spare is not None:
+                    env.update(self.failing_allocations(48 * self.MiB, spare))
+                run = self.launch(env=env)
+                if fallback:
+                    self.assertInstallerRan(run, home)
+                else:
+                    self.assertMessageBox(run, APP_NAME, MSG_LAUNCH_FAILED, timeout=30)
                     run.press_button("OK")
                     self.assertEqual(run.wait_exit(), 1)
+                    self.assertEqual(run.stdout(), FOUND_MESSAGE)
                     self.assertEqual(self.calls("java"), [])
-                else:
-                    self.assertInstallerRan(run, home)
 
     def test_elsewhere_the_run_ends_with_status_1(self):
         # JAVA_HOME has no fallback: its value too large to make a path of ends the run.

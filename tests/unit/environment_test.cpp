@@ -37,9 +37,18 @@ private:
     char** m_previous;
 };
 
+// Each test saves a made-up environment; the fixture forgets it when the test ends. Nothing
+// else in the unit test program saves one, so later tests in the same process look up the
+// live environment again, as they found it.
+class StartupEnvironmentTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { ForgetStartupEnvironment(); }
+};
+
 } // anonymous namespace
 
-TEST(StartupEnvironment, LooksUpWholeNamesFirstEntryFirst)
+TEST_F(StartupEnvironmentTest, LooksUpWholeNamesFirstEntryFirst)
 {
     const std::vector<std::string> entries = {
         "JAVA_HOME_OLD=/old", "JAVA_HOME=/new", "JAVA_HOME=/second", "EMPTY=", "NO_EQUALS",
@@ -84,9 +93,16 @@ TEST(StartupEnvironment, LooksUpWholeNamesFirstEntryFirst)
     for ( char* const* entry = StartupEnvironment(); *entry; ++entry )
         saved.push_back(*entry);
     EXPECT_EQ(saved, entries);
+
+    // Forgotten, the copy answers no more: lookups and started programs see the live
+    // environment again.
+    ForgetStartupEnvironment();
+    const ScopedEnvironment later({ "JAVA_HOME=/later" });
+    EXPECT_STREQ(GetStartupVariable("JAVA_HOME"), "/later");
+    EXPECT_EQ(StartupEnvironment(), environ);
 }
 
-TEST(StartupEnvironment, LookupsDoNotGrowWithTheEnvironment)
+TEST_F(StartupEnvironmentTest, LookupsDoNotGrowWithTheEnvironment)
 {
     // Environments of n and 8n variables, none of them the names looked up.
     auto makeEntries = [](std::size_t count)

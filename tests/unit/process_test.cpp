@@ -158,16 +158,30 @@ TEST_F(ProcessTest, RunAndWaitKeepsEventsFlowing)
 {
     // The program ends once a timer of the event loop has left a file behind (or gives up
     // after a minute with status 1): it can only end with 0 when events flow while it runs.
-    const std::string fired = m_dir + "/fired";
-    g_timeout_add(50, [](gpointer name) -> gboolean
-                      {
-                          std::ofstream(static_cast<const char*>(name)).close();
-                          return G_SOURCE_REMOVE;
-                      }, const_cast<char*>(fired.c_str()));
+    // A timer that has not fired when the test ends, which is the fault looked for, is
+    // removed then: it must not fire later with a name that no longer exists.
+    struct Timer
+    {
+        std::string fired;
+        guint source = 0;
+
+        ~Timer()
+        {
+            if ( source )
+                g_source_remove(source);
+        }
+    } timer{ m_dir + "/fired" };
+    timer.source = g_timeout_add(50, [](gpointer data) -> gboolean
+                                     {
+                                         Timer& timer = *static_cast<Timer*>(data);
+                                         std::ofstream(timer.fired).close();
+                                         timer.source = 0;
+                                         return G_SOURCE_REMOVE;
+                                     }, &timer);
     EXPECT_EQ(RunAndWait({ "/bin/sh", "-c",
                            "i=0; while [ ! -e \"$0\" ]; do "
                            "[ $i -lt 1200 ] || exit 1; i=$((i + 1)); sleep 0.05; done",
-                           fired }), 0);
+                           timer.fired }), 0);
 }
 
 TEST_F(ProcessTest, FailedStarts)
