@@ -175,8 +175,12 @@ TEST(RegistryFileTest, LongContinuedValuesParseInLinearTime)
         return text + "00,00\r\n";
     };
 
-    // Small enough that a quadratic join shows in a minute, under the sanitizers.
-    const std::size_t n = 64 * 1024;
+    // Large enough that the line being joined outgrows the sanitizer allocator's small
+    // blocks at both sizes: each size then takes fresh pages alike, whether the allocator
+    // reuses freed memory or not, and linear work gives about 8 in one process with every
+    // other test too. A quadratic join takes minutes at this size, and ctest's time limit
+    // ends it as a failure.
+    const std::size_t n = 512 * 1024;
     std::map<std::size_t, std::string> texts, values;
     for ( std::size_t size : { n, 8 * n } )
         texts[size] = file(size, values[size]);
