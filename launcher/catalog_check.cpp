@@ -8,7 +8,7 @@
 
 #include <iconv.h>
 
-#include "launcher/format_arguments.h"
+#include "platform/format_arguments.h"
 
 namespace
 {

@@ -46,7 +46,7 @@ const std::size_t MAX_PLURAL_FORMULA_LENGTH = 1000;
 // - a translated form is a malformed format, or takes other printf arguments than its
 //   original, both read in the converted text and the original's after its context: a
 //   singular entry's forms take exactly the original's arguments, a plural entry's forms the
-//   leading arguments of the singular or the plural original (see format_arguments.h).
+//   leading arguments of the singular or the plural original (see platform/format_arguments.h).
 // usable is empty when no entry besides the header is kept. Checking usable again gives
 // usable unchanged.
 bool CheckCatalog(const std::string& file, std::string& usable);

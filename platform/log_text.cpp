@@ -1,65 +1,24 @@
 #include "platform/log_text.h"
 
-#include <algorithm>
+#include <string>
+
+#include "platform/format_arguments.h"
 
 namespace
 {
 
-bool IsDigit(wxUniChar c)
+// The conversion laid out with the argument, when it is one that prints the first argument
+// as a string: "%s", "%1$s", with flags, width and precision.
+bool LayOut(const FormatConversion& conversion, const wxString& argument, wxString& laidOut)
 {
-    return c >= '0' && c <= '9';
-}
-
-// The decimal number at pos, which moves past it; -1 when there is none. Large numbers stop
-// growing: no text is that wide.
-long ReadNumber(const wxString& text, size_t& pos)
-{
-    if ( pos == text.length() || !IsDigit(text[pos]) )
-        return -1;
-    long value = 0;
-    for ( ; pos < text.length() && IsDigit(text[pos]); ++pos )
-        value = std::min(value * 10 + (text[pos].GetValue() - '0'), 1L << 20);
-    return value;
-}
-
-// The string conversion whose '%' is just before pos, filled with the argument; pos moves
-// past it. False when the text there is no conversion of the first argument as a string.
-bool FillConversion(const wxString& text, size_t& pos, const wxString& argument,
-                    wxString& filled)
-{
-    // "N$" names the argument; digits without '$' are a width.
-    size_t p = pos;
-    const long number = ReadNumber(text, p);
-    if ( p < text.length() && text[p] == '$' )
-    {
-        if ( number != 1 )
-            return false;
-        ++p;
-    }
-    else
-    {
-        p = pos;
-    }
-
-    bool left = false;
-    for ( ; p < text.length() && wxString("-+ #0'I").Find(text[p]) != wxNOT_FOUND; ++p )
-        left = left || text[p] == '-';
-    const long width = ReadNumber(text, p);
-    long precision = -1;
-    if ( p < text.length() && text[p] == '.' )
-    {
-        ++p;
-        precision = std::max(ReadNumber(text, p), 0L);
-    }
-    if ( p == text.length() || text[p] != 's' )
+    if ( conversion.uses.size() != 1 || conversion.uses[0].kind != "s" ||
+         conversion.uses[0].number > 1 )
         return false;
-    pos = p + 1;
-
-    filled = precision >= 0 ? argument.Left(precision) : argument;
-    if ( width > static_cast<long>(filled.length()) )
+    laidOut = conversion.precision >= 0 ? argument.Left(conversion.precision) : argument;
+    if ( conversion.width > static_cast<long>(laidOut.length()) )
     {
-        const wxString padding(' ', width - filled.length());
-        filled = left ? filled + padding : padding + filled;
+        const wxString padding(' ', conversion.width - laidOut.length());
+        laidOut = conversion.leftJustified ? laidOut + padding : padding + laidOut;
     }
     return true;
 }
@@ -68,30 +27,30 @@ bool FillConversion(const wxString& text, size_t& pos, const wxString& argument,
 
 wxString FillIn(const wxString& translatedText, const wxString& argument)
 {
-    wxString text;
-    size_t pos = 0;
-    for ( ;; )
+    // The conversions are read as the catalog check reads them, in the same UTF-8 text, so
+    // that every placeholder that the check lets through is filled.
+    const std::string text = translatedText.utf8_string();
+    wxString filled;
+    std::size_t copied = 0;
+    for ( std::size_t percent = text.find('%'); percent != std::string::npos;
+          percent = text.find('%', percent + 1) )
     {
-        const size_t percent = translatedText.find('%', pos);
-        text += translatedText.substr(pos, percent == wxString::npos ? wxString::npos
-                                                                     : percent - pos);
-        if ( percent == wxString::npos )
-            return text;
-        pos = percent + 1;
-
-        wxString filled;
-        if ( pos < translatedText.length() && translatedText[pos] == '%' )
+        std::size_t end = percent + 1;
+        FormatConversion conversion;
+        wxString piece;
+        if ( end < text.size() && text[end] == '%' )
         {
-            text += '%';
-            ++pos;
+            piece = "%";
+            ++end;
         }
-        else if ( FillConversion(translatedText, pos, argument, filled) )
+        else if ( !ReadFormatConversion(text, end, conversion) ||
+                  !LayOut(conversion, argument, piece) )
         {
-            text += filled;
+            continue;
         }
-        else
-        {
-            text += '%';
-        }
+        filled += wxString::FromUTF8(text.substr(copied, percent - copied)) + piece;
+        copied = end;
+        percent = end - 1;
     }
+    return filled + wxString::FromUTF8(text.substr(copied));
 }

@@ -1,4 +1,4 @@
-#include "launcher/format_arguments.h"
+#include "platform/format_arguments.h"
 
 #include <algorithm>
 
@@ -18,17 +18,16 @@ bool IsFlag(char c)
     return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0' || c == '\'' || c == 'I';
 }
 
-// The decimal number at pos, which moves past it; any value above MAX_ARGUMENT reads as
-// MAX_ARGUMENT + 1.
+// The decimal number at pos, which moves past it; 0 when there is none. Large numbers stop
+// growing at MAX_NUMBER: no argument number, width or precision is that large.
+const unsigned MAX_NUMBER = 1 << 20;
+
 unsigned ReadNumber(std::string_view text, std::size_t& pos)
 {
     unsigned value = 0;
     for ( ; pos < text.size() && IsDigit(text[pos]); ++pos )
-    {
-        if ( value <= MAX_ARGUMENT )
-            value = value * 10 + static_cast<unsigned>(text[pos] - '0');
-    }
-    return value > MAX_ARGUMENT ? MAX_ARGUMENT + 1 : value;
+        value = std::min(value * 10 + static_cast<unsigned>(text[pos] - '0'), MAX_NUMBER);
+    return value;
 }
 
 // An argument number written as "N$" at pos, which then moves past it; -1 when there is
@@ -98,30 +97,22 @@ char ConversionKind(char c)
     return 0;
 }
 
-// One argument taken: by its number, or the next one for -1; star for a '*' width or
-// precision. A "%m" takes none and is told by its kind "m".
-struct Use
-{
-    int number;
-    std::string kind;
-    bool star;
-};
+} // anonymous namespace
 
-// Reads the conversion whose '%' is just before pos into uses; pos moves past it. False when
-// the text there is no conversion.
-bool ReadConversion(std::string_view text, std::size_t& pos, std::vector<Use>& uses)
+bool ReadFormatConversion(std::string_view text, std::size_t& pos, FormatConversion& conversion)
 {
+    conversion = FormatConversion();
     std::size_t p = pos;
     const int number = ReadArgumentNumber(text, p);
     if ( number == 0 )
         return false;
-    while ( p < text.size() && IsFlag(text[p]) )
-        ++p;
+    for ( ; p < text.size() && IsFlag(text[p]); ++p )
+        conversion.leftJustified = conversion.leftJustified || text[p] == '-';
 
     // Width, then precision: digits, or '*' that reads an int (from "*N$", argument N).
-    for ( int part = 0; part < 2; ++part )
+    for ( long* size : { &conversion.width, &conversion.precision } )
     {
-        if ( part == 1 )
+        if ( size == &conversion.precision )
         {
             if ( p == text.size() || text[p] != '.' )
                 break;
@@ -133,11 +124,14 @@ bool ReadConversion(std::string_view text, std::size_t& pos, std::vector<Use>& u
             const int starNumber = ReadArgumentNumber(text, p);
             if ( starNumber == 0 )
                 return false;
-            uses.push_back(Use{ starNumber, "i", true });
+            conversion.uses.push_back(FormatConversion::Use{ starNumber, "i", true });
         }
         else
         {
-            ReadNumber(text, p);
+            const std::size_t digits = p;
+            const long value = static_cast<long>(ReadNumber(text, p));
+            if ( p > digits || size == &conversion.precision )
+                *size = value;
         }
     }
 
@@ -154,12 +148,11 @@ bool ReadConversion(std::string_view text, std::size_t& pos, std::vector<Use>& u
     // printf reads a double for %f and %lf alike; only "L" (long double) changes it.
     if ( kind == 'f' && length == "l" )
         length.clear();
-    uses.push_back(Use{ number, kind == 'm' ? "m" : length + kind, false });
+    conversion.uses.push_back(
+        FormatConversion::Use{ number, kind == 'm' ? "m" : length + kind, false });
     pos = p;
     return true;
 }
-
-} // anonymous namespace
 
 FormatArguments ReadFormatArguments(std::string_view text)
 {
@@ -178,14 +171,14 @@ FormatArguments ReadFormatArguments(std::string_view text)
             continue;
         }
 
-        std::vector<Use> uses;
-        if ( !ReadConversion(text, pos, uses) )
+        FormatConversion conversion;
+        if ( !ReadFormatConversion(text, pos, conversion) )
         {
             // Read on from the character after the '%', as the toolkit does.
             arguments.malformed = true;
             continue;
         }
-        for ( const Use& use : uses )
+        for ( const FormatConversion::Use& use : conversion.uses )
         {
             const std::string& kind = use.kind;
             if ( kind == "m" )

@@ -1,5 +1,5 @@
-#ifndef LAUNCHER_FORMAT_ARGUMENTS_H
-#define LAUNCHER_FORMAT_ARGUMENTS_H
+#ifndef PLATFORM_FORMAT_ARGUMENTS_H
+#define PLATFORM_FORMAT_ARGUMENTS_H
 
 #include <string>
 #include <string_view>
@@ -32,6 +32,30 @@ struct FormatArguments
     bool operator!=(const FormatArguments& other) const { return !(*this == other); }
 };
 
+// One conversion of a printf format: what it takes from the arguments, and how it lays out
+// what it prints.
+struct FormatConversion
+{
+    // An argument taken: by the number written as "N$", or the next one for -1. A '*' width
+    // or precision (star) takes an int, "i", before the conversion's own; a "%m" takes none
+    // and is told by its kind "m".
+    struct Use
+    {
+        int number;
+        std::string kind;
+        bool star;
+    };
+    std::vector<Use> uses;
+
+    bool leftJustified = false;     // the '-' flag
+    long width = -1;                // written in digits; -1 for none, or for '*'
+    long precision = -1;            // written in digits, 0 for '.' alone; -1 for none, or '*'
+};
+
+// Reads the conversion whose '%' is just before pos into conversion; pos moves past it.
+// False, pos unchanged, when printf would read no conversion there ("%%" is none either).
+bool ReadFormatConversion(std::string_view text, std::size_t& pos, FormatConversion& conversion);
+
 // The arguments that the text, used as a printf format, takes. "%%" takes none.
 FormatArguments ReadFormatArguments(std::string_view text);
 
@@ -41,4 +65,4 @@ FormatArguments ReadFormatArguments(std::string_view text);
 // as "eine Datei" may leave out the number that "%d files" takes.
 bool TakesLeadingArguments(const FormatArguments& part, const FormatArguments& whole);
 
-#endif // LAUNCHER_FORMAT_ARGUMENTS_H
+#endif // PLATFORM_FORMAT_ARGUMENTS_H
