@@ -211,11 +211,14 @@ class CatalogsOfAnySize(CatalogTestCase):
     MiB = 1024 * 1024
     CATALOG = "de/LC_MESSAGES/launcher.mo"
 
+    # Each row places its catalog and gives the environment and the program to start (the
+    # launcher itself for None).
+
     def larger_than_any_catalog(self):
         # A valid catalog followed by zeros, 5 GiB in all, beyond what 32-bit offsets reach.
         path = self.place(self.CATALOG, self.catalog())
         os.truncate(path, 5 * 1024 * self.MiB)
-        return {}, 'ulimit -v 3000000\nexec "$launcher" "$@"'
+        return {}, self.launcher_script("limited", 'ulimit -v 3000000\nexec "$launcher" "$@"')
 
     def too_large_for_memory(self):
         # 60 MB of a valid catalog and zeros, while allocations of 32 MiB and more fail.
@@ -233,13 +236,12 @@ class CatalogsOfAnySize(CatalogTestCase):
         self.place(self.CATALOG, mo_file([
             (b"", header), (b"%d file\0%d files", forms),
             (ITEM_LOCATE.encode(), LOCATE_GERMAN.encode())]))
-        return {}, 'ulimit -v 1000000\nexec "$launcher" "$@"'
+        return {}, self.launcher_script("limited", 'ulimit -v 1000000\nexec "$launcher" "$@"')
 
     def test_the_found_road_goes_on(self):
         for make in (self.larger_than_any_catalog, self.too_large_for_memory, self.many_plural_forms):
             with self.case(make.__name__):
-                env, limits = make()
-                program = self.launcher_script("limited", limits) if limits else None
+                env, program = make()
                 run = self.run_found_road(GERMAN, env=env, program=program)
                 self.assertEqual(run.managed_windows(), [])
 
@@ -249,8 +251,7 @@ class CatalogsOfAnySize(CatalogTestCase):
         for make, used in ((self.larger_than_any_catalog, False), (self.too_large_for_memory, False),
                            (self.many_plural_forms, True)):
             with self.case(make.__name__):
-                env, limits = make()
-                program = self.launcher_script("limited", limits) if limits else None
+                env, program = make()
                 self.write_ini("jar = installer.jar\n")
                 run = self.launch(env={"LANG": GERMAN, **env}, program=program)
                 item = LOCATE_GERMAN if used else ITEM_LOCATE
