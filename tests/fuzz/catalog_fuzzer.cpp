@@ -123,40 +123,44 @@ void CheckLookups(const std::string& usable)
 
     // The arguments that the texts looked up by each key take. The toolkit keys form N of a
     // text by the text followed by the character N, which may be another text's key.
+    // Each text is looked up in its context, the part of the key before '\x04'.
+    struct Lookup
+    {
+        wxString key;
+        wxString context;
+        wxString text;
+    };
     std::map<wxString, std::vector<std::vector<int>>> allowed;
-    std::vector<wxString> keys;
+    std::vector<Lookup> lookups;
     for ( std::uint64_t n = 1; n < count; ++n )
     {
         const std::string original = TableString(usable, 12, n);
         const wxString key(original.c_str(), *conversion);
-        keys.push_back(key);
         const int separator = key.Find('\x04');
         const wxString text = separator == wxNOT_FOUND ? key : key.Mid(separator + 1);
+        // A key whose context is empty is looked up by another key.
+        if ( separator != 0 )
+            lookups.push_back(
+                Lookup{ key, separator == wxNOT_FOUND ? wxString() : key.Left(separator), text });
         std::vector<std::vector<int>> types(1, ArgumentTypes(text));
         const std::size_t singular = std::strlen(original.c_str());
         if ( singular < original.size() )
             types.push_back(ArgumentTypes(wxString(original.c_str() + singular + 1, *conversion)));
-        for ( const wxString& lookup : { key, key.empty() ? key : key.Left(key.length() - 1) } )
-            allowed[lookup].insert(allowed[lookup].end(), types.begin(), types.end());
+        for ( const wxString& looked : { key, key.empty() ? key : key.Left(key.length() - 1) } )
+            allowed[looked].insert(allowed[looked].end(), types.begin(), types.end());
     }
 
-    for ( const wxString& key : keys )
+    for ( const Lookup& lookup : lookups )
     {
-        const int separator = key.Find('\x04');
-        const wxString context = separator == wxNOT_FOUND ? wxString() : key.Left(separator);
-        const wxString text = separator == wxNOT_FOUND ? key : key.Mid(separator + 1);
-        // A key whose context is empty is looked up by another key.
-        if ( separator != wxNOT_FOUND && context.empty() )
-            continue;
         for ( const unsigned n : { UINT_MAX, 0u, 1u, 2u, 3u, 5u, 11u, 21u, 101u, 1000000u } )
         {
             const wxString* translation =
-                translations.GetTranslatedString(text, n, "fuzz", context);
+                translations.GetTranslatedString(lookup.text, n, "fuzz", lookup.context);
             if ( !translation )
                 continue;
             const std::vector<int> types = ArgumentTypes(*translation);
             bool fits = false;
-            for ( const std::vector<int>& originalTypes : allowed[key] )
+            for ( const std::vector<int>& originalTypes : allowed[lookup.key] )
                 fits = fits || StartsWith(originalTypes, types);
             Require(fits, "each translation takes its original's arguments, or leading ones");
         }
